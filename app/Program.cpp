@@ -1,0 +1,59 @@
+#include "app/Program.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "app/GameScenes.h"
+#include "host/Engine.h"
+#include "host/Log.h"
+
+namespace plumvale {
+namespace {
+
+struct GlobalOptions {
+  std::optional<std::string> dataDir;
+  std::optional<std::string> contentDir;
+  uint64_t seed = 0;
+  bool headless = false;
+  int frames = -1;
+};
+
+int RunGame(const GlobalOptions& options) {
+  host::EngineConfig config;
+  config.dataDir = options.dataDir ? std::filesystem::path(*options.dataDir)
+                                   : std::filesystem::path(".plumvale-data");
+  config.seed = options.seed;
+  host::Engine engine(config);
+  RegisterGameScenes(engine.Scenes());
+  engine.Scenes().LoadFirstScene();
+  const int frames = options.frames < 0 ? 600 : options.frames;
+  for (int i = 0; i < frames && !engine.QuitRequested(); ++i) engine.RunFrame(1.0f / 60.0f);
+  engine.Quit();
+  return 0;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  CLI::App app{"Plumvale: a casual 3D matching puzzle game."};
+  app.set_version_flag("--version", std::string("plumvale ") + PLUMVALE_VERSION);
+  GlobalOptions options;
+  app.add_option("--data-dir", options.dataDir, "the player's data directory");
+  app.add_option("--content", options.contentDir, "authored data folder (default: installed data/)");
+  app.add_option("--seed", options.seed, "seed of the random numbers (0: from the clock)");
+  app.add_flag("--headless", options.headless, "run without a window");
+  app.add_option("--frames", options.frames, "stop after this many frames");
+  auto* play = app.add_subcommand("play", "play the game (the default)");
+  (void)play;
+  app.require_subcommand(0, 1);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  return RunGame(options);
+}
+
+}  // namespace plumvale

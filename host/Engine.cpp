@@ -1,0 +1,170 @@
+#include "host/Engine.h"
+
+#include <cxxabi.h>
+
+#include <cassert>
+#include <chrono>
+#include <string>
+
+#include "host/Behaviour.h"
+#include "host/Errors.h"
+#include "host/Guard.h"
+#include "host/Log.h"
+#include "host/MainThread.h"
+#include "host/PrefStore.h"
+
+namespace host {
+namespace {
+Engine* g_engine = nullptr;
+
+std::string Demangled(const char* mangled) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string text = status == 0 && name != nullptr ? name : mangled;
+  std::free(name);
+  return text;
+}
+std::string TypeName(const Object& object) { return Demangled(typeid(object).name()); }
+}  // namespace
+
+void LogCaught(const char* where, std::exception_ptr error) { LogCaughtFrom(where, nullptr, error); }
+
+void LogCaughtFrom(const char* where, const Object* who, std::exception_ptr error) {
+  std::string message;
+  std::string trace;
+  try {
+    std::rethrow_exception(error);
+  } catch (const Error& e) {
+    message = e.what();
+    trace = e.StackTrace();
+  } catch (const std::exception& e) {
+    message = Demangled(typeid(e).name()) + ": " + e.what();
+  } catch (...) {
+    message = "unknown exception";
+  }
+  std::string context = std::string("  in ") + where;
+  if (who != nullptr) {
+    context += " of " + TypeName(*who);
+    if (const auto* c = dynamic_cast<const Component*>(who)) {
+      context += " on \"" + c->GetObject().Name() + "\"";
+    } else if (const auto* o = dynamic_cast<const SceneObject*>(who)) {
+      context += " on \"" + o->Name() + "\"";
+    }
+  }
+  if (trace.empty()) trace = CaptureStackTrace(1);
+  Log::Exception(message, context + "\n" + trace);
+}
+
+void Guarded(const char* where, const std::function<void()>& fn) { GuardedCall(where, nullptr, fn); }
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      random_(config_.seed != 0
+                  ? config_.seed
+                  : static_cast<uint64_t>(
+                        std::chrono::steady_clock::now().time_since_epoch().count())),
+      workers_(config_.workerThreads) {
+  assert(g_engine == nullptr && "one engine at a time");
+  MarkMainThread();
+  g_engine = this;
+}
+
+Engine::~Engine() {
+  if (!quitSent_) Quit();
+  world_.DestroyAllNow();
+  scheduler_.Clear();
+  prefs_.reset();
+  g_engine = nullptr;
+}
+
+Engine& Engine::Instance() {
+  assert(g_engine != nullptr && "no engine exists");
+  return *g_engine;
+}
+
+bool Engine::Exists() { return g_engine != nullptr; }
+
+PrefStore& Engine::Prefs() {
+  if (!prefs_) prefs_ = std::make_unique<PrefStore>(config_.dataDir / "prefs" / "prefs.sqlite3");
+  return *prefs_;
+}
+
+void Engine::PostToMainThread(std::function<void()> fn) {
+  std::lock_guard lock(postedMutex_);
+  posted_.push_back(std::move(fn));
+}
+
+void Engine::DrainMainThreadQueue() {
+  {
+    std::lock_guard lock(postedMutex_);
+    if (posted_.empty()) return;
+    postedScratch_.swap(posted_);
+  }
+  for (auto& fn : postedScratch_) GuardedCall("main-thread job", nullptr, fn);
+  postedScratch_.clear();
+}
+
+void Engine::RunFrame(float unscaledDelta) {
+  TimeState& t = time_;
+  if (unscaledDelta < 0.0f) unscaledDelta = 0.0f;
+  t.unscaledDeltaTime = unscaledDelta;
+  t.unscaledTime += unscaledDelta;
+  t.deltaTime = unscaledDelta * t.timeScale;
+  t.time += t.deltaTime;
+
+  // input and messages from other threads
+  Log::DeliverPending();
+  DrainMainThreadQueue();
+  world_.RunStarts();
+
+  // fixed steps
+  t.fixedAccumulator += t.deltaTime;
+  int steps = 0;
+  while (t.fixedAccumulator >= Time::FIXED_STEP - 1e-7 && steps < Time::MAX_STEPS_PER_FRAME) {
+    t.fixedAccumulator -= Time::FIXED_STEP;
+    ++steps;
+    t.inFixedStep = true;
+    world_.RunFixedUpdate();
+    t.inFixedStep = false;
+  }
+  if (steps == Time::MAX_STEPS_PER_FRAME && t.fixedAccumulator > Time::FIXED_STEP) {
+    t.fixedAccumulator = 0.0;  // a long stall is dropped, not replayed
+  }
+  if (t.fixedAccumulator < 0.0) t.fixedAccumulator = 0.0;
+
+  // update
+  world_.RunStarts();
+  world_.RunUpdate();
+
+  // routines and delayed calls
+  scheduler_.ResumeFrame();
+
+  // late update
+  world_.RunLateUpdate();
+
+  // end-of-frame routines
+  scheduler_.ResumeEndOfFrame();
+
+  // deferred destruction
+  world_.FlushDestroyed();
+
+  // finished scene loads
+  scenes_.FinishLoads(t.frameCount);
+  world_.FlushDestroyed();
+
+  ++t.frameCount;
+}
+
+void Engine::RunFrames(int count, float unscaledDelta) {
+  for (int i = 0; i < count; ++i) RunFrame(unscaledDelta);
+}
+
+void Engine::SetApplicationPaused(bool paused) { world_.BroadcastPause(paused); }
+
+void Engine::Quit() {
+  if (quitSent_) return;
+  quitSent_ = true;
+  world_.BroadcastQuit();
+}
+
+}  // namespace host

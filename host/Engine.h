@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "host/Random.h"
+#include "host/Scheduler.h"
+#include "host/SceneLoader.h"
+#include "host/ThreadPool.h"
+#include "host/Time.h"
+#include "host/World.h"
+
+namespace host {
+
+class PrefStore;
+
+struct EngineConfig {
+  std::filesystem::path dataDir;     // the player's data directory (created when missing)
+  std::filesystem::path contentDir;  // authored data; empty: the installed data/
+  uint64_t seed = 0;                 // 0: seeded from the wall clock
+  int screenWidth = 1080;            // pixels (headless: a phone held upright)
+  int screenHeight = 1920;
+  size_t workerThreads = 2;
+};
+
+// Owns the engine's facilities and runs the frame loop. One engine exists at a time; the
+// static facades (Time, Prefs, Random::Shared, ...) reach it through Instance().
+class Engine {
+ public:
+  explicit Engine(EngineConfig config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Instance();
+  static bool Exists();
+
+  // One frame of `unscaledDelta` seconds of real time, in the order:
+  // input → fixed steps (+ physics, trigger stays) → Update → routines and delayed calls →
+  // LateUpdate → render → end-of-frame routines → deferred destruction → finished scene loads.
+  void RunFrame(float unscaledDelta);
+  // Frames of a fixed length, for tests and tools.
+  void RunFrames(int count, float unscaledDelta = 1.0f / 60.0f);
+
+  // Tells every behaviour that the application was paused or resumed, or quits.
+  void SetApplicationPaused(bool paused);
+  void Quit();
+  bool QuitRequested() const { return quitRequested_; }
+  void RequestQuit() { quitRequested_ = true; }
+
+  // Runs `fn` on the main thread at the start of the next frame; callable from any thread.
+  void PostToMainThread(std::function<void()> fn);
+
+  const EngineConfig& Config() const { return config_; }
+  World& GetWorld() { return world_; }
+  SceneLoader& Scenes() { return scenes_; }
+  Scheduler& GetScheduler() { return scheduler_; }
+  TimeState& Clock() { return time_; }
+  Random& Rng() { return random_; }
+  ThreadPool& Workers() { return workers_; }
+  PrefStore& Prefs();
+
+ private:
+  void DrainMainThreadQueue();
+
+  EngineConfig config_;
+  TimeState time_;
+  Random random_;
+  World world_;
+  Scheduler scheduler_;
+  SceneLoader scenes_;
+  ThreadPool workers_;
+  std::unique_ptr<PrefStore> prefs_;
+  std::mutex postedMutex_;
+  std::vector<std::function<void()>> posted_;
+  std::vector<std::function<void()>> postedScratch_;
+  bool quitRequested_ = false;
+  bool quitSent_ = false;
+};
+
+// Runs `fn`, and logs at exception level (message and stack trace) what it throws, naming
+// `where`; the caller goes on. This is the frame loop's exception boundary.
+void Guarded(const char* where, const std::function<void()>& fn);
+void LogCaught(const char* where, std::exception_ptr error);
+
+}  // namespace host

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// One stored preference, as listed by PrefStore::List.
+struct PrefEntry {
+  std::string key;
+  std::string kind;   // "int", "float" or "string"
+  std::string value;  // the value as text
+};
+
+// The key-value preference store: integers, floats and texts by key, kept in one SQLite file
+// (table prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL)). Every set is written
+// through at once in WAL mode, so a process killed after a setter returned loses nothing.
+// A key read with another kind than it was written with reads as absent.
+class PrefStore {
+ public:
+  // Opens (creating when missing) the store in `file`; throws host::Error when it cannot.
+  explicit PrefStore(const std::filesystem::path& file);
+  ~PrefStore();
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
+
+  int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
+  float GetFloat(const std::string& key, float defaultValue = 0.0f);
+  std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  void SetInt(const std::string& key, int32_t value);
+  void SetFloat(const std::string& key, float value);
+  void SetString(const std::string& key, const std::string& value);
+  bool HasKey(const std::string& key);
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+  void Flush();
+  std::vector<PrefEntry> List();
+  const std::filesystem::path& File() const;
+
+ private:
+  struct Impl;  // SQLite connection and prepared statements (backends/sqlite)
+  std::unique_ptr<Impl> impl_;
+};
+
+// The engine's preference store, by static calls.
+class Prefs {
+ public:
+  static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
+  static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static void SetInt(const std::string& key, int32_t value);
+  static void SetFloat(const std::string& key, float value);
+  static void SetString(const std::string& key, const std::string& value);
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+  static void Flush();
+};
+
+}  // namespace host
