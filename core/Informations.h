@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/DataReader.h"
+
+// The economy table: rewards, prices, the coin cost of levels by index range and the power-up
+// settings. Loaded once per process from the resource "DataBases/Informations" and read-only;
+// the power-up stock it governs lives in the preference store. Pictures are sprite names.
+class Informations {
+ public:
+  static constexpr const char* RESOURCE_PATH = "DataBases/Informations";
+  static constexpr const char* LAMP_COUNT_KEY = "LampCount";
+  static constexpr const char* TORNADO_COUNT_KEY = "TornadoCount";
+
+  // Covers the level indexes minLevel (included) to maxLevel (excluded).
+  struct LevelCost {
+    int32_t minLevel = 0;
+    int32_t maxLevel = 0;
+    int32_t coin = 0;
+  };
+
+  int32_t Win_Level_Normal_Coin = 0;
+  int32_t Win_Level_Golden_Coin = 0;
+  bool Get_Coin_Once_Each_Level = false;
+  int32_t MOVE_BUY_COUNT = 0;
+  int32_t MOVE_BUY_PRICE = 0;
+  std::string MOVE_BUY_ICON;
+  int32_t TIME_BUY_VALUE = 0;  // seconds
+  int32_t TIME_BUY_PRICE = 0;
+  int32_t TIME_REWARD_Coin = 0;  // per 15 s left at a win
+  int32_t CLEAR_BOXES_PRICE = 0;
+  std::vector<LevelCost> LevelCoinCosts;
+  std::string LampIcon;
+  std::string LampShopIcon;
+  std::string LampName;
+  std::string LampDesc;
+  int32_t LampDefualCount = 0;
+  int32_t LampMinLevel = 0;  // level number, 1-based
+  int32_t LampShopPackCount = 0;
+  int32_t LampShopPackPrice = 0;
+  std::string TornadoIcon;
+  std::string TornadoShopIcon;
+  std::string TornadoName;
+  std::string TornadoDesc;
+  int32_t TornadoDefualCount = 0;
+  int32_t TornadoMinLevel = 0;
+  int32_t TornadoShopPackCount = 0;
+  int32_t TornadoShopPackPrice = 0;
+
+  // The process's table, loaded through host::Resources on first use.
+  static Informations& Instance();
+  // Replaces the process's table (tests and tools); nullptr makes the next Instance() load the
+  // asset again.
+  static void SetInstanceForTests(std::unique_ptr<Informations> table);
+
+  // Every member is required; a missing or mistyped one throws host::DataError.
+  static Informations FromData(const host::DataReader& data);
+  static Informations FromFile(const std::filesystem::path& file);
+  static std::filesystem::path FileIn(const std::filesystem::path& contentRoot);
+
+  // Values the game cannot work with (no level cost, an empty range, a negative price), each
+  // as "MEMBER: problem"; empty when the table is fine.
+  std::vector<std::string> Problems() const;
+
+  // Coin cost of the level at 0-based `currentLevel`: the first range covering it, else the
+  // last entry. host::InvalidOperationError when the table has no entry.
+  int32_t GetLevelCoin(int32_t currentLevel) const;
+
+  // Power-up stock (preferences "LampCount" / "TornadoCount", default the table's count).
+  // Adding saturates at the int32 bounds; Use takes only while the stock is above 0.
+  int32_t LampCount() const;
+  void SetLampCount(int32_t value) const;
+  void AddLamp(int32_t value) const;
+  void UseLamp(int32_t value) const;
+  int32_t TornadoCount() const;
+  void SetTornadoCount(int32_t value) const;
+  void AddTornado(int32_t value) const;
+  void UseTornado(int32_t value) const;
+};

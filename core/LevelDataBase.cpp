@@ -1,0 +1,337 @@
+#include "core/LevelDataBase.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "core/Informations.h"
+#include "core/ItemTemplate.h"
+#include "host/Engine.h"
+#include "host/Errors.h"
+#include "host/Files.h"
+#include "host/Log.h"
+#include "host/PrefStore.h"
+#include "host/Resources.h"
+
+namespace {
+
+std::unique_ptr<LevelDataBase>& Held() {
+  static std::unique_ptr<LevelDataBase> catalogue;
+  return catalogue;
+}
+
+std::vector<std::string> ReadItemList(const host::DataReader& list) {
+  std::vector<std::string> names;
+  names.reserve(list.Size());
+  for (const host::DataReader& entry : list.Elements()) {
+    names.push_back(entry.IsNull() ? std::string() : entry.AsString());
+  }
+  return names;
+}
+
+host::Json ItemListJson(const std::vector<std::string>& names) {
+  host::Json list = host::Json::array();
+  for (const std::string& name : names) {
+    if (name.empty()) {
+      list.push_back(nullptr);
+    } else {
+      list.push_back(name);
+    }
+  }
+  return list;
+}
+
+}  // namespace
+
+bool LevelDataBase::Level::IsDone() const {
+  return host::Prefs::GetInt(DoneKey(), 0) == 1;
+}
+
+void LevelDataBase::Level::SetIsDone(bool value) const {
+  host::Prefs::SetInt(DoneKey(), value ? 1 : 0);
+}
+
+LevelDataBase& LevelDataBase::Instance() {
+  std::unique_ptr<LevelDataBase>& held = Held();
+  if (!held) {
+    held = std::make_unique<LevelDataBase>(host::Resources::Load<LevelDataBase>(RESOURCE_PATH));
+  }
+  return *held;
+}
+
+void LevelDataBase::SetInstanceForTests(std::unique_ptr<LevelDataBase> catalogue) {
+  Held() = std::move(catalogue);
+}
+
+LevelDataBase LevelDataBase::FromData(const host::DataReader& data) {
+  LevelDataBase catalogue;
+  const std::vector<host::DataReader> levels = data.Array("Levels");
+  catalogue.Levels.reserve(levels.size());
+  for (const host::DataReader& entry : levels) {
+    Level level;
+    level.Name = entry.String("Name");
+    level.Items = ReadItemList(entry.Member("Items"));
+    level.TrippleItems = ReadItemList(entry.Member("TrippleItems"));
+    level.GoldenTime = entry.Float("GoldenTime");
+    level.IsTutorial = entry.Bool("IsTutorial");
+    catalogue.Levels.push_back(std::move(level));
+  }
+  return catalogue;
+}
+
+LevelDataBase LevelDataBase::FromFile(const std::filesystem::path& file) {
+  const host::Json document = host::ReadJsonFile(file);
+  return FromData(host::DataReader(document, file.string()));
+}
+
+std::filesystem::path LevelDataBase::FileIn(const std::filesystem::path& contentRoot) {
+  return contentRoot / (std::string(RESOURCE_PATH) + ".json");
+}
+
+host::Json LevelDataBase::ToJson() const {
+  host::Json levels = host::Json::array();
+  for (const Level& level : Levels) {
+    host::Json entry = host::Json::object();
+    entry["Name"] = level.Name;
+    entry["Items"] = ItemListJson(level.Items);
+    entry["TrippleItems"] = ItemListJson(level.TrippleItems);
+    entry["GoldenTime"] = level.GoldenTime;
+    entry["IsTutorial"] = level.IsTutorial;
+    levels.push_back(std::move(entry));
+  }
+  host::Json document = host::Json::object();
+  document["Levels"] = std::move(levels);
+  return document;
+}
+
+bool LevelDataBase::Save(const std::filesystem::path& file) const {
+  // Hand-laid rather than dump(2): a 30-kind level stays five lines instead of seventy.
+  std::string text = "{\n  \"Levels\": [";
+  const host::Json document = ToJson();
+  const host::Json& levels = document["Levels"];
+  for (size_t i = 0; i < levels.size(); ++i) {
+    text += i == 0 ? "\n    {" : ",\n    {";
+    bool first = true;
+    for (const auto& [key, value] : levels[i].items()) {
+      text += first ? "\n      " : ",\n      ";
+      text += host::Json(key).dump() + ": " + value.dump(-1, ' ', false);
+      first = false;
+    }
+    text += "\n    }";
+  }
+  text += levels.empty() ? "]\n}\n" : "\n  ]\n}\n";
+  return host::Files::WriteAtomic(file, text);
+}
+
+void LevelDataBase::CheckIndex(int32_t index) const {
+  if (index < 0 || index >= Count()) {
+    throw host::OutOfRangeError(
+        fmt::format("Level index {} is outside the catalogue of {} levels.", index, Levels.size()));
+  }
+}
+
+LevelDataBase::Level& LevelDataBase::At(int32_t index) {
+  CheckIndex(index);
+  return Levels[static_cast<size_t>(index)];
+}
+
+const LevelDataBase::Level& LevelDataBase::At(int32_t index) const {
+  CheckIndex(index);
+  return Levels[static_cast<size_t>(index)];
+}
+
+int32_t LevelDataBase::CurrentLevel() const {
+  return host::Prefs::GetInt(CURRENT_LEVEL_KEY, 0);
+}
+
+void LevelDataBase::SetCurrentLevel(int32_t value) {
+  host::Prefs::SetInt(CURRENT_LEVEL_KEY, value);
+}
+
+void LevelDataBase::RenumberNames() {
+  for (size_t i = 0; i < Levels.size(); ++i) Levels[i].Name = fmt::format("Level {}", i + 1);
+}
+
+std::vector<std::string> LevelDataBase::SearchForNullItems() const {
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < Levels.size(); ++i) {
+    for (size_t j = 0; j < Levels[i].Items.size(); ++j) {
+      if (!Levels[i].Items[j].empty()) continue;
+      lines.push_back(fmt::format("Level {} Item {} is null.", i, j));
+      host::Log::Info(lines.back());
+    }
+  }
+  return lines;
+}
+
+void LevelDataBase::UnlockAll() const {
+  UnlockAll(host::Engine::Instance().Prefs());
+}
+
+void LevelDataBase::UnlockAll(host::PrefStore& store) const {
+  for (const Level& level : Levels) store.SetInt(level.DoneKey(), 1);
+}
+
+void LevelDataBase::UpgradeTrippleLevel(int32_t index, const std::vector<std::string>& items,
+                                        float time) {
+  if (index < 0) CheckIndex(index);
+  if (index < Count()) {
+    Levels[static_cast<size_t>(index)].TrippleItems = items;
+    RenumberNames();
+  } else {
+    AddTrippleLevel(items, time);
+  }
+}
+
+void LevelDataBase::AddTrippleLevel(const std::vector<std::string>& items, float time) {
+  Level level;
+  level.TrippleItems = items;
+  level.GoldenTime = time;
+  Levels.push_back(std::move(level));
+  RenumberNames();
+}
+
+void LevelDataBase::AddLevel(const std::vector<std::string>& items,
+                             const std::vector<std::string>& trippleItem, float time) {
+  Level level;
+  level.Items = items;
+  level.TrippleItems = trippleItem;
+  level.GoldenTime = time;
+  Levels.push_back(std::move(level));
+  RenumberNames();
+}
+
+void LevelDataBase::AddTrippleWithIndex(const std::vector<std::string>& tItem, int32_t index) {
+  if (index < 0) CheckIndex(index);
+  if (index < Count()) {
+    Levels[static_cast<size_t>(index)].TrippleItems = tItem;
+  } else {
+    Level level;
+    level.Items = tItem;
+    level.TrippleItems = tItem;
+    Levels.push_back(std::move(level));
+  }
+  RenumberNames();
+}
+
+std::vector<std::string> LevelDataBase::CalculateTripple() {
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < Levels.size(); ++i) {
+    Level& level = Levels[i];
+    const size_t n = level.Items.size();
+    const size_t r = n < 7 ? 0 : n % 6;
+    level.TrippleItems.assign(level.Items.begin(), level.Items.begin() + (n - r));
+    lines.push_back(fmt::format("Level {} , normal items: {} , tripple items: {}", i, n, n - r));
+    host::Log::Info(lines.back());
+  }
+  RenumberNames();
+  return lines;
+}
+
+void LevelDataBase::DeleteTripples() {
+  for (size_t i = 1; i < Levels.size(); ++i) Levels[i].TrippleItems = {};
+  RenumberNames();
+}
+
+std::vector<std::string> LevelDataBase::Validate(const std::filesystem::path& contentRoot) const {
+  std::vector<std::string> problems;
+  const std::string file = FileIn(contentRoot).string();
+  auto report = [&](const std::string& path, const std::string& problem) {
+    problems.push_back(fmt::format("{}: {}: {}", file, path, problem));
+  };
+
+  // Each template file is read once; nullopt when it loads, else the problem.
+  std::map<std::string, std::optional<std::string>> templates;
+  auto templateProblem = [&](const std::string& name) -> const std::optional<std::string>& {
+    auto [it, added] = templates.try_emplace(name);
+    if (!added) return it->second;
+    const std::filesystem::path itemFile = ItemTemplate::FileIn(contentRoot, name);
+    if (!host::Files::Exists(itemFile)) {
+      it->second = fmt::format("unknown item template \"{}\" (no {})", name, itemFile.string());
+    } else {
+      try {
+        (void)ItemTemplate::FromFile(itemFile);
+      } catch (const host::Error& e) {
+        it->second = fmt::format("item template \"{}\" does not load: {}", name, e.what());
+      }
+    }
+    return it->second;
+  };
+
+  // The tutorial places are read only when a tutorial level needs them.
+  std::optional<std::pair<size_t, std::string>> places;  // count, problem reading them
+  auto tutorialPlaces = [&]() -> const std::pair<size_t, std::string>& {
+    if (places) return *places;
+    const std::filesystem::path scene = contentRoot / "scenes" / "GamePlay.json";
+    places.emplace(0, std::string());
+    try {
+      const host::Json document = host::ReadJsonFile(scene);
+      const host::DataReader reader(document, scene.string());
+      for (const host::DataReader& place : reader.Array("TutorialPlaces")) {
+        if (place.Size() != 3) place.Fail("expected [x, y, z]");
+        for (const host::DataReader& c : place.Elements()) (void)c.AsFloat();
+        ++places->first;
+      }
+    } catch (const host::Error& e) {
+      places.emplace(0, e.what());
+    }
+    return *places;
+  };
+
+  for (size_t i = 0; i < Levels.size(); ++i) {
+    const Level& level = Levels[i];
+    const std::string at = fmt::format("Levels[{}]", i);
+    const std::string wanted = fmt::format("Level {}", i + 1);
+    if (level.Name != wanted) {
+      report(at + ".Name", fmt::format("expected \"{}\", got \"{}\"", wanted, level.Name));
+    }
+    const struct {
+      const char* member;
+      const char* mode;
+      const std::vector<std::string>& names;
+    } lists[] = {{"Items", "Normal", level.Items}, {"TrippleItems", "Tripple", level.TrippleItems}};
+    for (const auto& list : lists) {
+      if (list.names.empty()) {
+        report(fmt::format("{}.{}", at, list.member),
+               fmt::format("no item kinds: the level cannot be played in mode {}", list.mode));
+      }
+      std::set<std::string> seen;
+      for (size_t j = 0; j < list.names.size(); ++j) {
+        const std::string entry = fmt::format("{}.{}[{}]", at, list.member, j);
+        const std::string& name = list.names[j];
+        if (name.empty()) {
+          report(entry, "null item template");
+          continue;
+        }
+        if (!seen.insert(name).second) {
+          report(entry, fmt::format("item template \"{}\" is listed twice", name));
+        }
+        if (const auto& problem = templateProblem(name)) report(entry, *problem);
+      }
+    }
+    if (level.IsTutorial) {
+      const size_t kinds = std::max(level.Items.size(), level.TrippleItems.size());
+      const auto& [count, problem] = tutorialPlaces();
+      if (!problem.empty()) {
+        report(at, "tutorial level without tutorial places: " + problem);
+      } else if (count < kinds) {
+        report(at, fmt::format("tutorial level of {} kinds, but scenes/GamePlay.json has {} "
+                               "TutorialPlaces (one per kind needed)",
+                               kinds, count));
+      }
+    }
+  }
+
+  const std::filesystem::path economy = Informations::FileIn(contentRoot);
+  try {
+    const Informations table = Informations::FromFile(economy);
+    for (const std::string& problem : table.Problems()) {
+      problems.push_back(fmt::format("{}: {}", economy.string(), problem));
+    }
+  } catch (const host::Error& e) {
+    problems.push_back(e.what());
+  }
+  return problems;
+}

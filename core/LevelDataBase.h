@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/DataReader.h"
+#include "host/Json.h"
+
+namespace host {
+class PrefStore;
+}
+
+// The level catalogue: an ordered list of levels, each naming the item kinds it drops in either
+// game mode. Loaded once per process from the resource "DataBases/Levels" and read-only while
+// playing; the authoring tools below change it for the designers' command line, which writes it
+// back with Save. Progress (the next level, a done flag per level) lives in the preference store.
+class LevelDataBase {
+ public:
+  static constexpr const char* RESOURCE_PATH = "DataBases/Levels";
+  static constexpr const char* CURRENT_LEVEL_KEY = "CurrentLevel";
+  static constexpr const char* IS_DONE_SUFFIX = "IsDone";
+
+  struct Level {
+    std::string Name;
+    // Item template names (files of data/items/); an empty name is a missing entry.
+    std::vector<std::string> Items;         // mode Normal: each kind dropped twice
+    std::vector<std::string> TrippleItems;  // mode Tripple: each kind dropped three times
+    float GoldenTime = 0.0f;                // seconds; written by the tools, not read in play
+    bool IsTutorial = false;
+
+    // Preference key of the done flag: the name followed directly by "IsDone".
+    std::string DoneKey() const { return Name + IS_DONE_SUFFIX; }
+    // True exactly when the stored flag is 1; any other value reads as not done.
+    bool IsDone() const;
+    void SetIsDone(bool value) const;
+  };
+
+  std::vector<Level> Levels;
+
+  // The process's catalogue, loaded through host::Resources on first use.
+  static LevelDataBase& Instance();
+  // Replaces the process's catalogue (tests and tools); nullptr makes the next Instance() load
+  // the asset again.
+  static void SetInstanceForTests(std::unique_ptr<LevelDataBase> catalogue);
+
+  static LevelDataBase FromData(const host::DataReader& data);
+  // Reads CONTENT_ROOT/DataBases/Levels.json; throws host::DataError naming file and member.
+  static LevelDataBase FromFile(const std::filesystem::path& file);
+  static std::filesystem::path FileIn(const std::filesystem::path& contentRoot);
+
+  // The catalogue as JSON, members in declaration order; empty item names are written as null.
+  host::Json ToJson() const;
+  // Writes ToJson() to `file` atomically (pretty, one level per block, item lists on one line).
+  // False when the file cannot be written (the reason is logged).
+  bool Save(const std::filesystem::path& file) const;
+
+  // The level at `index`; host::OutOfRangeError outside Levels.
+  Level& At(int32_t index);
+  const Level& At(int32_t index) const;
+  int32_t Count() const { return static_cast<int32_t>(Levels.size()); }
+
+  // Index of the next level to play (preference "CurrentLevel", default 0).
+  int32_t CurrentLevel() const;
+  void SetCurrentLevel(int32_t value);
+
+  // --- authoring tools (designers' command line; never while playing) ---
+
+  // The validation step: level i is named "Level " + (i + 1).
+  void RenumberNames();
+  // Logs (and returns) "Level i Item j is null." for every empty entry of a level's Items.
+  std::vector<std::string> SearchForNullItems() const;
+  // Marks every level done, in the engine's preference store or in `store`.
+  void UnlockAll() const;
+  void UnlockAll(host::PrefStore& store) const;
+  void UpgradeTrippleLevel(int32_t index, const std::vector<std::string>& items, float time);
+  void AddTrippleLevel(const std::vector<std::string>& items, float time);
+  void AddLevel(const std::vector<std::string>& items, const std::vector<std::string>& trippleItem,
+                float time);
+  void AddTrippleWithIndex(const std::vector<std::string>& tItem, int32_t index);
+  // Triple list = the pair list cut to a multiple of 6 from 7 kinds on; logs (and returns) one
+  // line per level.
+  std::vector<std::string> CalculateTripple();
+  // Every level but the first gets an empty triple list.
+  void DeleteTripples();
+
+  // What the game relies on, checked against the content root (item templates in items/, the
+  // tutorial places of scenes/GamePlay.json, the economy table): one line per problem, each
+  // naming the file and the member. Empty when the catalogue is fine.
+  std::vector<std::string> Validate(const std::filesystem::path& contentRoot) const;
+
+ private:
+  void CheckIndex(int32_t index) const;
+};
