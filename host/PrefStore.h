@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,12 @@ class PrefStore {
   bool HasKey(const std::string& key);
   void DeleteKey(const std::string& key);
   void DeleteAll();
+  // Makes every write durable against a power loss too (a checkpoint of the write-ahead log).
   void Flush();
+  // Every stored preference, sorted by key (byte order).
   std::vector<PrefEntry> List();
+  // The stored preference under `key`, whatever its kind.
+  std::optional<PrefEntry> Entry(const std::string& key);
   const std::filesystem::path& File() const;
 
  private:

@@ -1,0 +1,127 @@
+#include "host/DataReader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "host/Errors.h"
+
+namespace {
+
+const std::string FILE_NAME = "data/DataBases/Levels.json";
+
+struct ErrorCase {
+  const char* name;
+  const char* json;
+  std::function<void(const host::DataReader&)> read;
+  std::string message;  // the whole text, file included
+};
+
+class DataReaderErrorTest : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(DataReaderErrorTest, NamesTheFileTheMemberAndTheProblem) {
+  const host::Json document = host::Json::parse(GetParam().json);
+  const host::DataReader reader(document, FILE_NAME);
+  try {
+    GetParam().read(reader);
+    FAIL() << "no error";
+  } catch (const host::DataError& e) {
+    EXPECT_EQ(std::string(e.what()), GetParam().message);
+  }
+}
+
+void ReadAllNames(const host::DataReader& d) {
+  for (const auto& level : d.Array("Levels")) level.String("Name");
+}
+
+void ReadAllItems(const host::DataReader& d) {
+  for (const auto& level : d.Array("Levels")) {
+    for (const auto& item : level.Array("Items")) item.AsString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataReaderErrorTest,
+    testing::Values(
+        ErrorCase{"MissingMember", R"({"Levels": [{"Name": "a"}, {"Name": "b"}, {"Time": 3}]})",
+                  ReadAllNames, FILE_NAME + ": Levels[2]: missing member \"Name\""},
+        ErrorCase{"WrongTypeInNestedArray",
+                  R"({"Levels": [{"Items": ["a"]}, {"Items": ["b", "c", "d", 4]}]})", ReadAllItems,
+                  FILE_NAME + ": Levels[1].Items[3]: expected string, got number"},
+        ErrorCase{"WrongTypeOfMember", R"({"Levels": [{"Name": 12}]})", ReadAllNames,
+                  FILE_NAME + ": Levels[0].Name: expected string, got number"},
+        ErrorCase{"ArrayExpected", R"({"Levels": {"Name": "a"}})", ReadAllNames,
+                  FILE_NAME + ": Levels: expected array, got object"},
+        ErrorCase{"MemberOfNonObject", R"([1, 2])",
+                  [](const host::DataReader& d) { d.Int("Count"); },
+                  FILE_NAME + ": expected object, got array"},
+        ErrorCase{"IntRejectsFraction", R"({"Time": 2.5})",
+                  [](const host::DataReader& d) { d.Int("Time"); },
+                  FILE_NAME + ": Time: expected integer, got 2.5"},
+        ErrorCase{"IntRejectsText", R"({"Time": "60"})",
+                  [](const host::DataReader& d) { d.Int("Time"); },
+                  FILE_NAME + ": Time: expected integer, got string"},
+        ErrorCase{"IntOutOfRange", R"({"Time": 3000000000})",
+                  [](const host::DataReader& d) { d.Int("Time"); },
+                  FILE_NAME + ": Time: integer 3000000000 out of range"},
+        ErrorCase{"FloatRejectsBoolean", R"({"Speed": true})",
+                  [](const host::DataReader& d) { d.Float("Speed"); },
+                  FILE_NAME + ": Speed: expected number, got boolean"},
+        ErrorCase{"BoolRejectsText", R"({"Locked": "true"})",
+                  [](const host::DataReader& d) { d.Bool("Locked"); },
+                  FILE_NAME + ": Locked: expected boolean, got string"},
+        ErrorCase{"ObjectRejectsNull", R"({"Power": null})",
+                  [](const host::DataReader& d) { d.Object("Power"); },
+                  FILE_NAME + ": Power: expected object, got null"},
+        ErrorCase{"DefaultDoesNotHideAWrongType", R"({"Power": {"Lamp": "three"}})",
+                  [](const host::DataReader& d) { d.Object("Power").Int("Lamp", 3); },
+                  FILE_NAME + ": Power.Lamp: expected integer, got string"},
+        ErrorCase{"ProblemFoundByTheAsset", R"({"Levels": [{"Items": ["apple", "pear-2"]}]})",
+                  [](const host::DataReader& d) {
+                    const auto item = d.Array("Levels")[0].Array("Items")[1];
+                    item.Fail("unknown item template \"" + item.AsString() + "\"");
+                  },
+                  FILE_NAME + ": Levels[0].Items[1]: unknown item template \"pear-2\""}),
+    [](const testing::TestParamInfo<ErrorCase>& p) { return p.param.name; });
+
+TEST(DataReaderTest, ReadsTypedValues) {
+  const host::Json document = host::Json::parse(R"({
+    "Name": "Meadow", "Time": 120, "Whole": 2.0, "Speed": 3, "Ratio": 0.25, "Locked": false,
+    "Big": 9000000000, "Nothing": null,
+    "Prices": {"Lamp": 300, "Tornado": 450},
+    "Grid": [[1, 2], [3]]
+  })");
+  const host::DataReader d(document, FILE_NAME);
+  EXPECT_EQ(d.String("Name"), "Meadow");
+  EXPECT_EQ(d.Int("Time"), 120);
+  EXPECT_EQ(d.Int("Whole"), 2);
+  EXPECT_EQ(d.Float("Speed"), 3.0f);  // a float member may be written as an integer
+  EXPECT_EQ(d.Float("Ratio"), 0.25f);
+  EXPECT_FALSE(d.Bool("Locked"));
+  EXPECT_EQ(d.Int64("Big"), 9000000000);
+  EXPECT_TRUE(d.Has("Nothing"));
+  EXPECT_TRUE(d.Member("Nothing").IsNull());
+  EXPECT_FALSE(d.Has("Missing"));
+  EXPECT_EQ(d.Int("Missing", 7), 7);
+  EXPECT_EQ(d.Float("Missing", 1.5f), 1.5f);
+  EXPECT_TRUE(d.Bool("Missing", true));
+  EXPECT_EQ(d.String("Missing", "x"), "x");
+  EXPECT_EQ(d.Int64("Missing", -1), -1);
+
+  const auto prices = d.Object("Prices");
+  EXPECT_EQ(prices.Path(), "Prices");
+  EXPECT_EQ(prices.MemberNames(), (std::vector<std::string>{"Lamp", "Tornado"}));
+  EXPECT_EQ(prices.Int("Tornado"), 450);
+  EXPECT_EQ(prices.Size(), 2u);
+
+  const auto rows = d.Array("Grid");
+  ASSERT_EQ(rows.size(), 2u);
+  const auto second = rows[1].Elements();
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0].AsInt(), 3);
+  EXPECT_EQ(second[0].Path(), "Grid[1][0]");
+  EXPECT_EQ(second[0].File(), FILE_NAME);
+}
+
+}  // namespace
