@@ -2,10 +2,12 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <iostream>
 #include <optional>
 #include <string>
 
 #include "app/GameScenes.h"
+#include "app/LevelsCommand.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 
@@ -47,12 +49,14 @@ int RunProgram(int argc, char** argv) {
   app.add_option("--frames", options.frames, "stop after this many frames");
   auto* play = app.add_subcommand("play", "play the game (the default)");
   (void)play;
+  const LevelsCommand levels(app, options.contentDir, options.dataDir);
   app.require_subcommand(0, 1);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
+  if (levels.Parsed()) return levels.Run(std::cout, std::cerr);
   return RunGame(options);
 }
 

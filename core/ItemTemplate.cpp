@@ -106,6 +106,20 @@ ItemPart ReadPart(const host::DataReader& data) {
     }
     if (part.outline.size() < 3) outline.Fail("an outline needs at least 3 points");
   }
+  if (part.shape == Shape::capsule && part.height < 2.0f * part.radius) {
+    data.Member("height").Fail("a capsule's height (caps included) is at least twice its radius");
+  }
+  if (!part.outline.empty()) {
+    // Outlines go counter-clockwise so prism faces point outwards; either winding is accepted.
+    float twiceArea = 0.0f;
+    for (size_t i = 0; i < part.outline.size(); ++i) {
+      const host::Vec2& a = part.outline[i];
+      const host::Vec2& b = part.outline[(i + 1) % part.outline.size()];
+      twiceArea += a.x * b.y - b.x * a.y;
+    }
+    if (twiceArea == 0.0f) data.Member("outline").Fail("the outline encloses no area");
+    if (twiceArea < 0.0f) std::reverse(part.outline.begin(), part.outline.end());
+  }
   if (part.shape == Shape::star && part.innerRadius >= part.outerRadius) {
     data.Member("innerRadius").Fail("expected less than outerRadius");
   }

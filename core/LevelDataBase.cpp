@@ -221,9 +221,10 @@ std::vector<std::string> LevelDataBase::CalculateTripple() {
   for (size_t i = 0; i < Levels.size(); ++i) {
     Level& level = Levels[i];
     const size_t n = level.Items.size();
-    const size_t r = n < 7 ? 0 : n % 6;
-    level.TrippleItems.assign(level.Items.begin(), level.Items.begin() + (n - r));
-    lines.push_back(fmt::format("Level {} , normal items: {} , tripple items: {}", i, n, n - r));
+    const size_t kept = TrippleCountFor(n);
+    level.TrippleItems.assign(level.Items.begin(),
+                              level.Items.begin() + static_cast<ptrdiff_t>(kept));
+    lines.push_back(fmt::format("Level {} , normal items: {} , tripple items: {}", i, n, kept));
     host::Log::Info(lines.back());
   }
   RenumberNames();

@@ -83,6 +83,10 @@ class LevelDataBase {
   // Triple list = the pair list cut to a multiple of 6 from 7 kinds on; logs (and returns) one
   // line per level.
   std::vector<std::string> CalculateTripple();
+  // How many of `pairKinds` pair kinds CalculateTripple keeps: all below 7, else a multiple of 6.
+  static size_t TrippleCountFor(size_t pairKinds) {
+    return pairKinds < 7 ? pairKinds : pairKinds - pairKinds % 6;
+  }
   // Every level but the first gets an empty triple list.
   void DeleteTripples();
 

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace plumvale {
+
+// `plumvale levels ...`: the designers' tools over the level catalogue of a content root.
+// Operations that change the catalogue rewrite CONTENT/DataBases/Levels.json (names renumbered)
+// and then validate it; `validate` only checks. The exit code is 0 when the catalogue is fine,
+// 1 when it has problems (one line each on the error stream) or cannot be read or written.
+class LevelsCommand {
+ public:
+  // Adds the subcommands to `app`. `contentDir` and `dataDir` are the program's --content and
+  // --data-dir values; they are read when the command runs, after parsing.
+  LevelsCommand(CLI::App& app, const std::optional<std::string>& contentDir,
+                const std::optional<std::string>& dataDir);
+
+  // Whether the command line chose `levels`.
+  bool Parsed() const;
+  int Run(std::ostream& out, std::ostream& err) const;
+
+ private:
+  enum class Operation {
+    validate,
+    searchNullItems,
+    unlockAll,
+    calculateTripple,
+    deleteTripples,
+    addLevel,
+    addTrippleLevel,
+    upgradeTrippleLevel,
+    addTrippleWithIndex,
+  };
+
+  CLI::App* levels_ = nullptr;
+  const std::optional<std::string>& contentDir_;
+  const std::optional<std::string>& dataDir_;
+  Operation operation_ = Operation::validate;
+  std::vector<std::string> items_;
+  std::vector<std::string> tripple_;
+  float time_ = 0.0f;
+  int32_t index_ = 0;
+};
+
+}  // namespace plumvale
