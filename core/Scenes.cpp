@@ -1,0 +1,81 @@
+#include "core/Scenes.h"
+
+#include "core/Core.h"
+#include "core/MainManager.h"
+#include "host/Engine.h"
+
+std::string Scenes::GetSceneName(SceneEnum scene) {
+  switch (scene) {
+    case SceneEnum::Core:
+      return "Core";
+    case SceneEnum::Menu:
+      return "Menu";
+    case SceneEnum::GamePlay:
+      return "GamePlay";
+  }
+  return "";
+}
+
+void Scenes::SetCatchScene(SceneEnum scene) {
+  _catchScene = GetSceneName(scene);
+  _catchSceneEnum = scene;
+}
+
+void Scenes::Load(SceneEnum scene, bool withBlackPage) {
+  // The loading curtain closes first when there is one; until then a load starts at once, as
+  // it does when no core object exists.
+  (void)withBlackPage;
+  StartLoad(scene);
+}
+
+void Scenes::StartLoad(SceneEnum scene) {
+  host::SceneLoader& loader = host::Engine::Instance().Scenes();
+  _currentAsync = loader.LoadAsync(GetSceneName(scene));
+  // One-shot handler: forgets the pending load once the scene is in.
+  auto subscription = std::make_shared<host::Subscription>();
+  *subscription = loader.SceneLoaded().Add([subscription](const host::SceneInfo&) {
+    _currentAsync.reset();
+    host::Engine::Instance().Scenes().SceneLoaded().Remove(*subscription);
+  });
+}
+
+void Scenes::SceneLoaded(SceneEnum scene) {
+  _lastScene = _currentScene;
+  _currentScene = scene;
+  switch (scene) {
+    case SceneEnum::GamePlay:
+      // The coin counter is shown here once the wallet exists.
+      if (MainManager::Instance() != nullptr) (void)MainManager::Instance()->CanPlayAds();
+      return;
+    case SceneEnum::Menu:
+      return;
+    case SceneEnum::Core:
+      if (!_catchScene.empty()) {
+        _catchScene.clear();
+        Load(_catchSceneEnum, true);
+      } else if (LevelDataBase::Instance().CurrentLevel() != 0) {
+        Load(Core::Instance()->FirstScene, true);
+      } else if (MainManager::Instance() != nullptr) {
+        MainManager::Instance()->PlayLevel(0);  // a new player goes straight into level 1
+      }
+      return;
+  }
+}
+
+void Scenes::HideBlackPage() {
+  // With no curtain down the scene is announced at once.
+  _onLoadSceneEvent.Invoke(_currentScene);
+}
+
+void Scenes::LoadAdditive(const std::string& name) {
+  host::Engine::Instance().Scenes().LoadAdditive(name);
+}
+
+void Scenes::ResetState() {
+  _currentScene = SceneEnum::Core;
+  _lastScene = SceneEnum::Core;
+  _catchScene.clear();
+  _catchSceneEnum = SceneEnum::Menu;
+  _onLoadSceneEvent.Clear();
+  _currentAsync.reset();
+}
