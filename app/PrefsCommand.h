@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace plumvale {
+
+// `plumvale prefs list | get KEY | set KEY VALUE [--int|--float|--string] | delete KEY`: reads
+// and edits the preferences in DATA/prefs/prefs.sqlite3 directly, without an engine (the game
+// may be running; the store tolerates a second connection).
+//   list    one line a preference, sorted by key: KEY<TAB>KIND<TAB>VALUE, where a backslash,
+//           tab, line feed or carriage return inside a key or a value is written \\ \t \n \r
+//   get     the value alone, as stored
+//   set     without a kind flag, VALUE is an int when it reads as one, else a float when it
+//           reads as a finite one, else a string
+//   delete  removes the key
+// A missing key (get, delete), a value that is not of the asked kind or a store that cannot be
+// used gives a message on standard error and exit code 1; nothing is written to standard output.
+class PrefsCommand {
+ public:
+  // Registers `prefs` and its actions as subcommands of `app`; `app` must outlive this.
+  explicit PrefsCommand(CLI::App& app);
+
+  // Whether the parsed command line chose `prefs`.
+  bool Selected() const;
+
+  // Runs the chosen action on the store of the data directory `dataDir`; returns the exit code.
+  int Run(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) const;
+
+ private:
+  CLI::App* command_;
+  CLI::App* list_;
+  CLI::App* get_;
+  CLI::App* set_;
+  CLI::App* delete_;
+  std::string key_;
+  std::string value_;
+  bool asInt_ = false;
+  bool asFloat_ = false;
+  bool asString_ = false;
+};
+
+}  // namespace plumvale
