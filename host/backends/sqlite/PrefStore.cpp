@@ -272,7 +272,8 @@ void PrefStore::DeleteAll() {
 void PrefStore::Flush() {
   std::lock_guard lock(impl_->mutex);
   // A passive checkpoint never waits: it syncs the log, copies what no reader still needs
-  // into the database file and syncs that.
+  // into the database file and syncs that. (Should another connection be reading at this very
+  // instant, what it still needs stays in the log, synced all the same.)
   if (sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) !=
       SQLITE_OK) {
     Log::Error(fmt::format("prefs: cannot flush {}: {}", impl_->file.string(), impl_->Message()));
