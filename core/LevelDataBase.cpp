@@ -116,7 +116,14 @@ bool LevelDataBase::Save(const std::filesystem::path& file) const {
     bool first = true;
     for (const auto& [key, value] : levels[i].items()) {
       text += first ? "\n      " : ",\n      ";
-      text += host::Json(key).dump() + ": " + value.dump(-1, ' ', false);
+      text += host::Json(key).dump() + ": ";
+      if (value.is_array()) {
+        text += "[";
+        for (size_t j = 0; j < value.size(); ++j) text += (j == 0 ? "" : ", ") + value[j].dump();
+        text += "]";
+      } else {
+        text += value.dump();
+      }
       first = false;
     }
     text += "\n    }";
@@ -250,7 +257,7 @@ std::vector<std::string> LevelDataBase::Validate(const std::filesystem::path& co
     if (!added) return it->second;
     const std::filesystem::path itemFile = ItemTemplate::FileIn(contentRoot, name);
     if (!host::Files::Exists(itemFile)) {
-      it->second = fmt::format("unknown item template \"{}\" (no {})", name, itemFile.string());
+      it->second = fmt::format("unknown item template \"{}\"", name);
     } else {
       try {
         (void)ItemTemplate::FromFile(itemFile);
