@@ -77,7 +77,7 @@ PrefsCommand::PrefsCommand(CLI::App& app) {
   delete_->add_option("KEY", key_, "the preference's key")->required();
 }
 
-bool PrefsCommand::Selected() const {
+bool PrefsCommand::Parsed() const {
   return command_->parsed();
 }
 

@@ -27,7 +27,7 @@ class PrefsCommand {
   explicit PrefsCommand(CLI::App& app);
 
   // Whether the parsed command line chose `prefs`.
-  bool Selected() const;
+  bool Parsed() const;
 
   // Runs the chosen action on the store of the data directory `dataDir`; returns the exit code.
   int Run(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) const;

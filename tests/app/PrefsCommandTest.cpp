@@ -29,7 +29,7 @@ Outcome Prefs(const std::filesystem::path& dataDir, std::vector<std::string> arg
   CLI::App app;
   plumvale::PrefsCommand command(app);
   app.parse(static_cast<int>(argv.size()), argv.data());
-  EXPECT_TRUE(command.Selected());
+  EXPECT_TRUE(command.Parsed());
   std::ostringstream out;
   std::ostringstream err;
   const int code = command.Run(dataDir, out, err);
