@@ -9,9 +9,11 @@
 #include "host/Behaviour.h"
 #include "host/Errors.h"
 #include "host/Guard.h"
+#include "host/Input.h"
 #include "host/Log.h"
 #include "host/MainThread.h"
 #include "host/PrefStore.h"
+#include "host/UI.h"
 
 namespace host {
 namespace {
@@ -64,6 +66,8 @@ Engine::Engine(EngineConfig config)
                   : static_cast<uint64_t>(
                         std::chrono::steady_clock::now().time_since_epoch().count())),
       workers_(config_.workerThreads) {
+  input_ = std::make_unique<InputState>();
+  ui_ = std::make_unique<UIState>();
   assert(g_engine == nullptr && "one engine at a time");
   MarkMainThread();
   g_engine = this;
@@ -113,9 +117,11 @@ void Engine::RunFrame(float unscaledDelta) {
   t.time += t.deltaTime;
 
   // input and messages from other threads
+  input_->Poll();
   Log::DeliverPending();
   DrainMainThreadQueue();
   world_.RunStarts();
+  ui_->Update(*input_);  // layout, pointer over the UI, button clicks
 
   // fixed steps
   t.fixedAccumulator += t.deltaTime;

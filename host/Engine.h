@@ -10,13 +10,19 @@
 #include "host/Random.h"
 #include "host/Scheduler.h"
 #include "host/SceneLoader.h"
+#include "host/Screen.h"
 #include "host/ThreadPool.h"
 #include "host/Time.h"
 #include "host/World.h"
 
 namespace host {
 
+class Audio;
+class InputState;
 class PrefStore;
+class Renderer;
+struct ShaderGlobals;
+class UIState;
 
 struct EngineConfig {
   std::filesystem::path dataDir;     // the player's data directory (created when missing)
@@ -63,11 +69,21 @@ class Engine {
   Random& Rng() { return random_; }
   ThreadPool& Workers() { return workers_; }
   PrefStore& Prefs();
+  Audio& GetAudio() { return *audio_; }  // sound output, mixer and clips
+  ShaderGlobals& GetShaderGlobals() { return *shaderGlobals_; }
+  Renderer& GetRenderer() { return *renderer_; }
+  void SetRenderer(std::unique_ptr<Renderer> renderer);  // null: the headless one
+  ScreenState& GetScreen() { return screen_; }
+  InputState& GetInput() { return *input_; }  // pointer source, pointer and key state
+  UIState& GetUI() { return *ui_; }
 
  private:
   void DrainMainThreadQueue();
 
   EngineConfig config_;
+  ScreenState screen_{config_.screenWidth, config_.screenHeight};
+  std::unique_ptr<InputState> input_;
+  std::unique_ptr<UIState> ui_;
   TimeState time_;
   Random random_;
   World world_;
@@ -75,6 +91,9 @@ class Engine {
   SceneLoader scenes_;
   ThreadPool workers_;
   std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<Audio> audio_;
+  std::unique_ptr<ShaderGlobals> shaderGlobals_;
+  std::unique_ptr<Renderer> renderer_;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
   std::vector<std::function<void()>> postedScratch_;

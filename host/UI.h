@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+
+#include "host/Math.h"
+#include "host/Ref.h"
+
+namespace host {
+
+class Button;
+class Camera;
+class InputState;
+class RectTransform;
+class SceneObject;
+
+// User-interface queries and conversions for the game. Canvases are drawn over the screen, so
+// their world space is screen pixels; a null camera below means exactly that. With a camera,
+// the conversions go through the plane of a rectangle seen by that camera.
+class UI {
+ public:
+  // The pointer was over a raycast target of an active canvas when this frame's UI pass ran
+  // (before any click of the frame was handled): the game leaves that press alone.
+  static bool IsPointerOverUI();
+  // The top-most raycast target (a graphic or button's object) at a screen point, or null.
+  static SceneObject* ObjectAt(const Vec2& screen);
+
+  // The local point (the rectangle's own units, pivot at the origin) under a screen point;
+  // empty when the rectangle's plane is edge-on to the view.
+  static std::optional<Vec2> ScreenPointToLocalPointInRectangle(const RectTransform& rect,
+                                                                const Vec2& screen,
+                                                                const Camera* camera = nullptr);
+  // The world point of the rectangle's plane under a screen point.
+  static std::optional<Vec3> ScreenPointToWorldPointInRectangle(const RectTransform& rect,
+                                                                const Vec2& screen,
+                                                                const Camera* camera = nullptr);
+  static bool RectangleContainsScreenPoint(const RectTransform& rect, const Vec2& screen,
+                                           const Camera* camera = nullptr);
+  // A world point as a screen point: through the camera, or as it is with none.
+  static Vec2 WorldToScreenPoint(const Camera* camera, const Vec3& world);
+
+  // Lays every canvas out now (the UI pass does so once at the start of a frame).
+  static void ForceLayout();
+};
+
+// The UI pass, owned by the engine and run each frame after input is polled: it lays the
+// canvases out, finds what the pointer is over, tracks the button pressed, and clicks it when
+// the pointer comes up over it again. Walks the canvas trees without allocating.
+class UIState {
+ public:
+  void Update(const InputState& input);
+  void Layout() const;
+  SceneObject* Raycast(const Vec2& screen) const;
+  bool PointerOverUI() const { return overUI_; }
+
+ private:
+  void SetPressed(Button* button);
+
+  Ref<Button> pressed_;
+  bool overUI_ = false;
+};
+
+}  // namespace host
