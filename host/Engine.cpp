@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "host/Audio.h"
 #include "host/Behaviour.h"
 #include "host/Errors.h"
 #include "host/Guard.h"
@@ -13,6 +14,9 @@
 #include "host/Log.h"
 #include "host/MainThread.h"
 #include "host/PrefStore.h"
+#include "host/Renderer.h"
+#include "host/Shader.h"
+#include "host/backends/headless/HeadlessRenderer.h"
 #include "host/UI.h"
 
 namespace host {
@@ -71,6 +75,13 @@ Engine::Engine(EngineConfig config)
   assert(g_engine == nullptr && "one engine at a time");
   MarkMainThread();
   g_engine = this;
+  audio_ = std::make_unique<Audio>();
+  shaderGlobals_ = std::make_unique<ShaderGlobals>();
+  renderer_ = std::make_unique<HeadlessRenderer>();
+}
+
+void Engine::SetRenderer(std::unique_ptr<Renderer> renderer) {
+  renderer_ = renderer ? std::move(renderer) : std::make_unique<HeadlessRenderer>();
 }
 
 Engine::~Engine() {
@@ -147,6 +158,9 @@ void Engine::RunFrame(float unscaledDelta) {
 
   // late update
   world_.RunLateUpdate();
+
+  // render
+  GuardedCall("Render", nullptr, [&] { renderer_->Render(world_); });
 
   // end-of-frame routines
   scheduler_.ResumeEndOfFrame();

@@ -1,0 +1,193 @@
+#include "host/Animator.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "host/Errors.h"
+#include "host/Guard.h"
+#include "host/Log.h"
+#include "host/SceneObject.h"
+#include "host/Time.h"
+
+namespace host {
+namespace {
+// A frame longer than this many loops of a looping clip fires each event at most this often.
+constexpr int MAX_LOOPS_PER_ADVANCE = 64;
+
+const char* KindName(ParameterKind kind) {
+  return kind == ParameterKind::Bool ? "bool" : "trigger";
+}
+}  // namespace
+
+Animator::Animator(AnimatorControllerPtr controller, AnimatorDef def)
+    : controller_(std::move(controller)), def_(def) {
+  if (!controller_) throw ArgumentError("Animator needs a controller");
+  Rebind();
+}
+
+Animator::Animator(const std::string& controllerName, AnimatorDef def)
+    : Animator(AnimatorControllers::Get(controllerName), def) {}
+
+int Animator::Parameter(const std::string& name, ParameterKind kind) const {
+  const int index = controller_->FindParameter(name);
+  if (index >= 0 && controller_->parameters[static_cast<size_t>(index)].kind == kind) return index;
+  Log::Warning("Animator \"" + controller_->name + "\" has no " + KindName(kind) + " parameter \"" +
+               name + "\"");
+  return -1;
+}
+
+void Animator::SetBool(const std::string& name, bool value) {
+  const int i = Parameter(name, ParameterKind::Bool);
+  if (i >= 0) values_[static_cast<size_t>(i)] = value;
+}
+
+bool Animator::GetBool(const std::string& name) const {
+  const int i = Parameter(name, ParameterKind::Bool);
+  return i >= 0 && values_[static_cast<size_t>(i)];
+}
+
+void Animator::SetTrigger(const std::string& name) {
+  const int i = Parameter(name, ParameterKind::Trigger);
+  if (i >= 0) values_[static_cast<size_t>(i)] = true;
+}
+
+void Animator::ResetTrigger(const std::string& name) {
+  const int i = Parameter(name, ParameterKind::Trigger);
+  if (i >= 0) values_[static_cast<size_t>(i)] = false;
+}
+
+bool Animator::IsTriggerSet(const std::string& name) const {
+  const int i = Parameter(name, ParameterKind::Trigger);
+  return i >= 0 && values_[static_cast<size_t>(i)];
+}
+
+void Animator::BindEvent(const std::string& call, std::function<void()> handler) {
+  for (auto& [name, fn] : handlers_) {
+    if (name == call) {
+      fn = std::move(handler);
+      return;
+    }
+  }
+  handlers_.emplace_back(call, std::move(handler));
+}
+
+AnimatorPose Animator::CurrentPose() const {
+  const AnimatorState& s = State();
+  double t = time_;
+  if (s.loop) {
+    t = std::fmod(t, static_cast<double>(s.length));
+  } else if (t > s.length) {
+    t = s.length;
+  }
+  return s.PoseAt(static_cast<float>(t));
+}
+
+void Animator::Play(const std::string& state) {
+  const int index = controller_->FindState(state);
+  if (index < 0) {
+    Log::Warning("Animator \"" + controller_->name + "\" has no state \"" + state + "\"");
+    return;
+  }
+  Enter(index);
+}
+
+void Animator::Rebind() {
+  values_.assign(controller_->parameters.size(), false);
+  for (size_t i = 0; i < values_.size(); ++i) values_[i] = controller_->parameters[i].defaultValue;
+  Enter(controller_->entry);
+}
+
+void Animator::Enter(int state) {
+  state_ = state;
+  time_ = 0.0;
+  fromStart_ = true;
+  ++generation_;
+}
+
+void Animator::OnEnable() {
+  Rebind();
+}
+
+void Animator::OnDisable() {
+  ++generation_;
+}
+
+void Animator::Update() {
+  Advance(def_.unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+}
+
+void Animator::Advance(float seconds) {
+  if (seconds < 0.0f) seconds = 0.0f;
+  const uint64_t generation = generation_;
+  const double from = time_;
+  time_ += static_cast<double>(seconds) * State().speed;
+  const bool includeFrom = fromStart_;
+  fromStart_ = false;
+  FireEvents(from, time_, includeFrom);
+  if (generation != generation_) return;  // a handler changed the state or switched us off
+  TryTransition();
+}
+
+void Animator::FireEvents(double from, double to, bool includeFrom) {
+  const AnimatorState& s = State();
+  if (s.events.empty() || (to <= from && !includeFrom)) return;
+  const uint64_t generation = generation_;
+  const double length = s.length;
+  // Clip passes [k·length, (k+1)·length) of a looping state; a clip that does not loop has one.
+  int first = 0;
+  int last = 0;
+  if (s.loop) {
+    first = static_cast<int>(std::floor(from / length));
+    last = static_cast<int>(std::floor(to / length));
+    if (last - first >= MAX_LOOPS_PER_ADVANCE) first = last - MAX_LOOPS_PER_ADVANCE + 1;
+  }
+  for (int k = first; k <= last; ++k) {
+    const double base = k * length;
+    for (const AnimationEvent& e : s.events) {
+      const double at = base + e.time;
+      const bool after = includeFrom ? at >= from : at > from;
+      if (!after || at > to) continue;
+      Fire(e);
+      if (generation != generation_) return;
+    }
+  }
+}
+
+void Animator::Fire(const AnimationEvent& event) {
+  for (auto& [name, fn] : handlers_) {
+    if (name == event.call) {
+      if (fn) GuardedCall("animation event", this, fn);
+      return;
+    }
+  }
+  Log::Warning("Animator \"" + controller_->name + "\" on \"" + GetObject().Name() +
+               "\": no handler bound for event \"" + event.call + "\" of state \"" + State().name +
+               "\"");
+}
+
+bool Animator::TryTransition() {
+  for (const AnimatorTransition& t : controller_->transitions) {
+    if (t.from >= 0 && t.from != state_) continue;
+    if (t.from < 0 && t.to == state_) continue;  // "any" never re-enters the current state
+    if (t.exitTime && NormalizedTime() < *t.exitTime) continue;
+    bool holds = true;
+    for (const AnimatorCondition& c : t.conditions) {
+      if (values_[static_cast<size_t>(c.parameter)] != c.value) {
+        holds = false;
+        break;
+      }
+    }
+    if (!holds) continue;
+    for (const AnimatorCondition& c : t.conditions) {
+      if (controller_->parameters[static_cast<size_t>(c.parameter)].kind ==
+          ParameterKind::Trigger) {
+        values_[static_cast<size_t>(c.parameter)] = false;
+      }
+    }
+    Enter(t.to);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace host
