@@ -256,7 +256,9 @@ std::vector<std::string> LevelDataBase::Validate(const std::filesystem::path& co
     auto [it, added] = templates.try_emplace(name);
     if (!added) return it->second;
     const std::filesystem::path itemFile = ItemTemplate::FileIn(contentRoot, name);
-    if (!host::Files::Exists(itemFile)) {
+    if (name.find_first_of("/\\") != std::string::npos || name.front() == '.') {
+      it->second = fmt::format("\"{}\" is not an item template name (a file stem of items/)", name);
+    } else if (!host::Files::Exists(itemFile)) {
       it->second = fmt::format("unknown item template \"{}\"", name);
     } else {
       try {
