@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Scenes.h"
+#include "host/AudioMixer.h"
 #include "host/Errors.h"
 #include "host/PrefStore.h"
 
@@ -95,5 +96,6 @@ void MainManager::LoadMainMenu(int32_t target) {
 
 void MainManager::RefreshAudioMixer() {
   if (BaseAudioMixer == nullptr) return;
-  // TODO(audio): set "Music" and "Sfx" once the mixer lands.
+  BaseAudioMixer->SetFloat("Music", AudioVolume_Musics());
+  BaseAudioMixer->SetFloat("Sfx", AudioVolume_Sfxs());
 }

@@ -103,6 +103,18 @@ class SceneObject : public Object {
     return ref;
   }
 
+  // Adds a component whose fields `configure` sets before its OnCreate runs (a scene builder
+  // wiring references, as authored scene values would be).
+  template <class T, class F>
+  T& AddConfigured(F&& configure) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto owned = std::make_unique<T>();
+    configure(*owned);
+    T& ref = *owned;
+    Attach(std::move(owned));
+    return ref;
+  }
+
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {

@@ -1,0 +1,84 @@
+#include "core/CameraManager.h"
+
+#include <cmath>
+
+#include "core/MainManager.h"
+#include "host/Camera.h"
+#include "host/SceneObject.h"
+#include "host/Screen.h"
+
+void CameraManager::OnCreate() {
+  _instance = this;
+  focusTargetDistance = MeasureFocusDistance();
+  aspectCheck(focusTargetDistance);
+}
+
+void CameraManager::OnDestroy() {
+  if (_instance == this) _instance = nullptr;
+}
+
+void CameraManager::Update() {
+  if (!IsDebug) return;
+  focusTargetDistance = MeasureFocusDistance();
+  aspectCheck(focusTargetDistance);
+}
+
+float CameraManager::MeasureFocusDistance() const {
+  if (_CameraTransform == nullptr || _focusTargetTransform == nullptr) return 0.0f;
+  return glm::distance(_CameraTransform->Position(), _focusTargetTransform->Position());
+}
+
+const std::vector<CameraManager::AspectDistance>& CameraManager::_getAspects() const {
+  const MainManager* manager = MainManager::Instance();
+  if (manager != nullptr && manager->CurrentMode != GameMode::Normal) return _trippleModeAspects;
+  return _aspects;
+}
+
+float CameraManager::ZForAspect(const std::vector<AspectDistance>& table, float a) {
+  if (table.empty()) return 0.0f;
+  if (table.size() == 1) return table[0].Z;
+  size_t idx = 0;
+  size_t next = 1;
+  for (size_t i = 0; i + 1 < table.size(); ++i) {
+    if (a <= table[i].Aspect && table[i + 1].Aspect <= a) {
+      idx = i;
+      next = i + 1;
+    }
+  }
+  const float span = table[next].Aspect - table[idx].Aspect;
+  const float t = span == 0.0f ? 0.0f : (a - table[idx].Aspect) / span;
+  return host::Lerp(table[idx].Z, table[next].Z, t);
+}
+
+float CameraManager::FieldOfViewFor(float sceneWidth, float a) {
+  return 2.0f * std::atan(std::tan(sceneWidth * 0.017453292f * 0.5f) / a) * 57.29578f;
+}
+
+void CameraManager::aspectCheck(float depth) {
+  if (_Camera == nullptr) return;
+  const float a = _Camera->Aspect();
+  if (_CameraParentTransform != nullptr) {
+    host::Vec3 rig = _CameraParentTransform->Position();
+    rig.z = ZForAspect(_getAspects(), a);
+    _CameraParentTransform->SetPosition(rig);
+  }
+  _Camera->SetFieldOfView(FieldOfViewFor(_sceneWidth, a));
+
+  // The far edge of the visible ground: the ray through the middle of the screen's top edge.
+  const host::Vec2 topMiddle(static_cast<float>(host::Screen::Width() / 2),
+                             static_cast<float>(host::Screen::Height()));
+  const host::Ray ray = _Camera->ScreenPointToRay(topMiddle);
+  const host::Plane ground(host::Vec3(0, 1, 0), host::Vec3(0.0f));
+  const float enter = ground.Raycast(ray).value_or(0.0f);
+  const host::Vec3 far = ray.GetPoint(enter);
+  const float h = std::tan(_Camera->FieldOfView() * 0.5f * host::DEG2RAD) * depth * a;
+  const host::Vec3 f =
+      _focusTargetTransform != nullptr ? _focusTargetTransform->Position() : host::Vec3(0.0f);
+
+  AreaBound = host::Bounds(host::Vec3(0.0f), host::Vec3(0.0f));
+  AreaBound.Encapsulate(host::Vec3(far.x, far.y, far.z - boundBorderOffsetTop));
+  AreaBound.Encapsulate(f);
+  AreaBound.Encapsulate(host::Vec3(f.x + h - boundBorderOffsetX, f.y, f.z));
+  AreaBound.Encapsulate(host::Vec3(f.x - h + boundBorderOffsetX, f.y, f.z));
+  _onReCheckAspect.Invoke();
+}

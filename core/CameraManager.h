@@ -1,0 +1,63 @@
+#pragma once
+
+#include <vector>
+
+#include "host/Behaviour.h"
+#include "host/Event.h"
+#include "host/Geometry.h"
+
+namespace host {
+class Camera;
+class Transform;
+}  // namespace host
+
+// Fits the play camera to the screen's shape: slides the camera rig along z by an aspect table
+// (one per game mode), keeps the horizontal view angle, and works out the play area, the box
+// of the board that is visible and reachable.
+class CameraManager : public host::Behaviour {
+ public:
+  // One row of an aspect table: screen width / height, and the rig's z for it. A table lists
+  // its rows from the widest aspect to the narrowest.
+  struct AspectDistance {
+    float Aspect = 0.5625f;
+    float Z = 0.0f;
+  };
+
+  static CameraManager* Instance() { return _instance; }
+
+  host::Bounds AreaBound;
+  host::Camera* _Camera = nullptr;
+  host::Transform* _CameraTransform = nullptr;
+  host::Transform* _CameraParentTransform = nullptr;
+  float _sceneWidth = 60.0f;  // degrees, the horizontal view angle to keep
+  float boundBorderOffsetX = 0.0f;
+  float boundBorderOffsetTop = 0.0f;
+  host::Transform* _focusTargetTransform = nullptr;
+  std::vector<AspectDistance> _aspects;
+  std::vector<AspectDistance> _trippleModeAspects;
+  bool IsDebug = false;
+  float focusTargetDistance = 0.0f;
+
+  host::Event<>& OnReCheckAspect() { return _onReCheckAspect; }
+  host::Camera* GetCamera() const { return _Camera; }
+  host::Transform* GetCameraTransform() const { return _CameraTransform; }
+  // The table in use: the triple table unless the mode is Normal.
+  const std::vector<AspectDistance>& _getAspects() const;
+
+  // The rig's z for aspect `a` by the bracketing rule of the tables.
+  static float ZForAspect(const std::vector<AspectDistance>& table, float a);
+  // The vertical field of view (degrees) that shows `sceneWidth` degrees across at aspect `a`.
+  static float FieldOfViewFor(float sceneWidth, float a);
+
+  void aspectCheck(float depth);
+
+  void OnCreate() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  float MeasureFocusDistance() const;
+
+  host::Event<> _onReCheckAspect;
+  static inline CameraManager* _instance = nullptr;
+};

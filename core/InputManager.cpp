@@ -1,0 +1,90 @@
+#include "core/InputManager.h"
+
+#include "core/CameraManager.h"
+#include "core/Core.h"
+#include "core/GamePlay.h"
+#include "core/Item.h"
+#include "core/MainManager.h"
+#include "host/Camera.h"
+#include "host/Collider.h"
+#include "host/Input.h"
+#include "host/Physics.h"
+#include "host/SceneObject.h"
+#include "host/Time.h"
+#include "screens/SfxsManager.h"
+
+void InputManager::OnCreate() {
+  // Points p with p.y + _grabHeight = 0.
+  _plane.normal = host::Vec3(0, 1, 0);
+  _plane.distance = _grabHeight;
+  touchTime = 0.0f;
+  isDrag = false;
+}
+
+void InputManager::Update() {
+  if (Core::Instance() == nullptr) return;
+  const GamePlay* session = GamePlay::Instance();
+  if (session == nullptr || session->IsPuase || session->moveCount >= session->MaxMove) return;
+  const CameraManager* cameras = CameraManager::Instance();
+  if (cameras == nullptr || cameras->GetCamera() == nullptr) return;
+
+  const host::Ray ray = cameras->GetCamera()->ScreenPointToRay(host::Input::PointerPosition());
+  _planeDistanceRay = _plane.Raycast(ray).value_or(0.0f);
+  host::Vec3 grabPoint = ray.GetPoint(_planeDistanceRay);
+  const host::Bounds& area = cameras->AreaBound;
+  grabPoint.x = host::Clamp(grabPoint.x, area.Min().x, area.Max().x);
+  grabPoint.z = host::Clamp(grabPoint.z, area.Min().z, area.Max().z);
+
+  const GameMode mode =
+      MainManager::Instance() != nullptr ? MainManager::Instance()->CurrentMode : GameMode::Tripple;
+  if (mode != GameMode::Normal && mode != GameMode::Tripple) return;
+  if (!_grabedItem) {
+    if (host::Input::GetMouseButtonDown(0)) Pick(ray, grabPoint);
+    return;
+  }
+  Hold(grabPoint);
+}
+
+void InputManager::Pick(const host::Ray& ray, const host::Vec3& grabPoint) {
+  const auto hit = host::Physics::Raycast(ray, PICK_DISTANCE, _itemLayer);
+  if (!hit || hit->collider == nullptr) return;
+  Item* item = hit->collider->GetObject().GetComponentInParent<Item>();
+  if (item == nullptr || !item->IsGrable()) return;
+  // In the slot bar an item already stands in a slot: picking it again would add it twice.
+  const MainManager* manager = MainManager::Instance();
+  if (manager != nullptr && manager->CurrentMode == GameMode::Tripple &&
+      !item->IsGrableForSlots()) {
+    return;
+  }
+  startTouchPos = grabPoint;
+  isDrag = false;
+  touchTime = host::Time::GameTime();
+  _grabedItem = item;
+  pickUpPos = item->GetPos();
+  item->Grab(grabPoint);
+  if (SfxsManager* sfx = SfxsManager::Instance()) SfxsManager::Play(sfx->GrabItem);
+}
+
+void InputManager::Hold(const host::Vec3& grabPoint) {
+  Item* item = _grabedItem.Get();
+  if (host::Input::GetMouseButton(0)) {
+    if (glm::distance(startTouchPos, grabPoint) > _dragDistance) isDrag = true;
+    item->Move(grabPoint);
+  }
+  if (!host::Input::GetMouseButtonUp(0)) return;
+  const MainManager* manager = MainManager::Instance();
+  const bool tripple = manager != nullptr && manager->CurrentMode == GameMode::Tripple;
+  const bool tap = tripple ? !isDrag : (!isDrag && host::Time::GameTime() - touchTime <= _tapTime);
+  SfxsManager* sfx = SfxsManager::Instance();
+  _grabedItem.Reset();
+  if (tap) {
+    if (sfx != nullptr) SfxsManager::Play(sfx->TapItem);
+    item->Release(host::Vec3(0.0f));
+    if (GamePlay* session = GamePlay::Instance()) session->TapOnItem(item);
+  } else if (!tripple) {
+    if (sfx != nullptr) SfxsManager::Play(sfx->DropItem);
+    item->Release(host::Vec3(0.0f));
+  } else {
+    item->Release(host::Vec3(0.0f));
+  }
+}
