@@ -8,8 +8,11 @@
 
 #include "app/GameScenes.h"
 #include "app/LevelsCommand.h"
+#include "app/PrefsCommand.h"
+#include "host/DataDir.h"
 #include "host/Engine.h"
 #include "host/Log.h"
+#include "host/Resources.h"
 
 namespace plumvale {
 namespace {
@@ -22,16 +25,26 @@ struct GlobalOptions {
   int frames = -1;
 };
 
+std::optional<std::filesystem::path> AsPath(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  return std::filesystem::path(*text);
+}
+
 int RunGame(const GlobalOptions& options) {
   host::EngineConfig config;
-  config.dataDir = options.dataDir ? std::filesystem::path(*options.dataDir)
-                                   : std::filesystem::path(".plumvale-data");
+  config.dataDir = host::ResolveDataDir(AsPath(options.dataDir));
+  config.contentDir = host::ResolveContentDir(AsPath(options.contentDir));
   config.seed = options.seed;
+  host::EnsurePrivateDirectory(config.dataDir);
+  host::Resources::SetContentRoot(config.contentDir);
   host::Engine engine(config);
   RegisterGameScenes(engine.Scenes());
   engine.Scenes().LoadFirstScene();
-  const int frames = options.frames < 0 ? 600 : options.frames;
-  for (int i = 0; i < frames && !engine.QuitRequested(); ++i) engine.RunFrame(1.0f / 60.0f);
+  // Headless frames are a fixed 1/60 s of game time each, run as fast as the CPU allows.
+  constexpr float FRAME = 1.0f / 60.0f;
+  for (int64_t i = 0; (options.frames < 0 || i < options.frames) && !engine.QuitRequested(); ++i) {
+    engine.RunFrame(FRAME);
+  }
   engine.Quit();
   return 0;
 }
@@ -43,13 +56,15 @@ int RunProgram(int argc, char** argv) {
   app.set_version_flag("--version", std::string("plumvale ") + PLUMVALE_VERSION);
   GlobalOptions options;
   app.add_option("--data-dir", options.dataDir, "the player's data directory");
-  app.add_option("--content", options.contentDir, "authored data folder (default: installed data/)");
+  app.add_option("--content", options.contentDir,
+                 "authored data folder (default: installed data/)");
   app.add_option("--seed", options.seed, "seed of the random numbers (0: from the clock)");
   app.add_flag("--headless", options.headless, "run without a window");
   app.add_option("--frames", options.frames, "stop after this many frames");
   auto* play = app.add_subcommand("play", "play the game (the default)");
   (void)play;
   const LevelsCommand levels(app, options.contentDir, options.dataDir);
+  const PrefsCommand prefs(app);
   app.require_subcommand(0, 1);
   try {
     app.parse(argc, argv);
@@ -57,6 +72,8 @@ int RunProgram(int argc, char** argv) {
     return app.exit(e);
   }
   if (levels.Parsed()) return levels.Run(std::cout, std::cerr);
+  if (prefs.Parsed())
+    return prefs.Run(host::ResolveDataDir(AsPath(options.dataDir)), std::cout, std::cerr);
   return RunGame(options);
 }
 
