@@ -6,11 +6,14 @@
 #include "core/MainManager.h"
 #include "core/SceneController.h"
 #include "core/Scenes.h"
+#include "host/Audio.h"
+#include "host/AudioSource.h"
 #include "host/DataReader.h"
 #include "host/Errors.h"
 #include "host/Resources.h"
 #include "host/SceneLoader.h"
 #include "host/World.h"
+#include "screens/SfxsManager.h"
 
 namespace plumvale {
 namespace {
@@ -31,6 +34,39 @@ struct CoreSceneValues {
   }
 };
 
+// The shared sound effects: one source per effect, routed to the effects group.
+void BuildSfxs() {
+  struct Effect {
+    const char* name;
+    float seconds;  // length of the stand-in clip until real sounds are loaded
+    host::AudioSource* SfxsManager::*source;
+  };
+  static constexpr Effect EFFECTS[] = {
+      {"GrabItem", 0.12f, &SfxsManager::GrabItem},
+      {"DropItem", 0.2f, &SfxsManager::DropItem},
+      {"TapItem", 0.1f, &SfxsManager::TapItem},
+      {"DropInHole", 0.3f, &SfxsManager::DropInHole},
+      {"Matched", 0.6f, &SfxsManager::Matched},
+      {"Poof", 0.4f, &SfxsManager::Poof},
+      {"WrongMatch", 0.35f, &SfxsManager::WrongMatch},
+      {"ClickButton", 0.08f, &SfxsManager::ClickButton},
+      {"Win", 1.5f, &SfxsManager::Win},
+  };
+  auto& root = host::CreateObject("SfxsManager");
+  host::DontDestroyOnLoad(root);
+  host::Audio& audio = host::Audio::Get();
+  root.AddConfigured<SfxsManager>([&](SfxsManager& sfx) {
+    for (const Effect& effect : EFFECTS) {
+      host::AudioClipPtr clip = audio.FindClip(effect.name);
+      if (!clip)
+        clip = audio.AddClip(host::AudioClip{.name = effect.name, .lengthSeconds = effect.seconds});
+      auto& child = host::CreateObject(effect.name, &root.GetTransform());
+      sfx.*effect.source = &child.AddComponent<host::AudioSource>(
+          host::AudioSourceDef{.clip = clip, .volume = 1.0f, .loop = false, .group = "Sfx"});
+    }
+  });
+}
+
 // The start-up scene: the objects that live for the whole run.
 void BuildCore() {
   const auto& values = host::Resources::Load<CoreSceneValues>("scenes/Core");
@@ -39,6 +75,7 @@ void BuildCore() {
   auto& manager = host::CreateObject("MainManager");
   host::DontDestroyOnLoad(manager);
   manager.AddComponent<MainManager>();
+  BuildSfxs();
 }
 
 // The menu scene; the level map joins it later.
