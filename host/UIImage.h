@@ -21,7 +21,7 @@ enum class FillMethod : uint8_t {
 };
 
 struct UIImageDef {
-  std::string sprite;  // a sprite name the renderer knows; empty: a plain rectangle
+  std::string sprite{};  // a sprite name the renderer knows; empty: a plain rectangle
   Color color = Color::White();
   bool raycastTarget = true;  // panels block the pointer by default
   ImageType type = ImageType::Simple;

@@ -22,7 +22,7 @@ enum class TextAnchor : uint8_t {
 };
 
 struct UITextDef {
-  std::string text;
+  std::string text{};
   float fontSize = 36.0f;  // canvas units: the height of a line
   Color color = Color::Black();
   TextAnchor alignment = TextAnchor::MiddleCenter;
