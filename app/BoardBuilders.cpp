@@ -1,0 +1,277 @@
+#include "app/BoardBuilders.h"
+
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/Hole.h"
+#include "core/HoleDestoyer.h"
+#include "core/HoleParticle.h"
+#include "core/Slot.h"
+#include "core/SlotDestroyer.h"
+#include "core/SlotsManager.h"
+#include "host/Animator.h"
+#include "host/DataReader.h"
+#include "host/MeshBuilder.h"
+#include "host/MeshRenderer.h"
+#include "host/ParticleSystem.h"
+#include "host/Resources.h"
+#include "host/SceneObject.h"
+#include "host/TriggerVolume.h"
+#include "host/World.h"
+
+namespace plumvale {
+namespace {
+
+host::Vec3 ReadVec3(const host::DataReader& data, std::string_view name, host::Vec3 fallback) {
+  if (!data.Has(name)) return fallback;
+  const host::DataReader value = data.Member(name);
+  if (value.Size() != 3) value.Fail("expected [x, y, z]");
+  const auto e = value.Elements();
+  return host::Vec3(e[0].AsFloat(), e[1].AsFloat(), e[2].AsFloat());
+}
+
+host::Color ReadColor(const host::DataReader& data, std::string_view name, host::Color fallback) {
+  if (!data.Has(name)) return fallback;
+  const host::DataReader value = data.Member(name);
+  if (value.Size() != 3 && value.Size() != 4) value.Fail("expected [r, g, b] or [r, g, b, a]");
+  const auto e = value.Elements();
+  return host::Color{e[0].AsFloat(), e[1].AsFloat(), e[2].AsFloat(),
+                     e.size() == 4 ? e[3].AsFloat() : 1.0f};
+}
+
+int32_t ReadCount(const host::DataReader& data, std::string_view name, int32_t fallback) {
+  const int32_t value = data.Int(name, fallback);
+  if (value < 0) data.Member(name).Fail("expected a count of 0 or more");
+  return value;
+}
+
+// A child object at a local position.
+host::SceneObject& Child(host::SceneObject& parent, const std::string& name,
+                         const host::Vec3& local = host::Vec3(0.0f)) {
+  host::SceneObject& child = host::CreateObject(name, &parent.GetTransform());
+  child.GetTransform().SetLocalPosition(local);
+  return child;
+}
+
+void Paint(host::SceneObject& object, host::MeshPtr mesh, const host::Color& color) {
+  object.AddComponent<host::MeshRenderer>(
+      host::MeshRendererDef{.mesh = std::move(mesh), .color = color});
+}
+
+// A box resting on the board (its bottom at the object's origin).
+host::MeshPtr Slab(const host::Vec3& size, float radius, const std::string& name) {
+  host::Mesh mesh = host::MeshBuilder::RoundedBox(size, radius);
+  mesh = host::MeshBuilder::Transformed(mesh, host::MeshBuilder::Place({0.0f, size.y / 2, 0.0f}));
+  return host::MeshBuilder::Share(std::move(mesh), name);
+}
+
+std::vector<HoleParticle*> BuildPuffs(host::SceneObject& parent, const std::string& prefix,
+                                      int32_t count, float puffTime, const PuffValues& look,
+                                      const host::Vec3& local) {
+  const host::ParticleSystemDef burst{.duration = 0.1f,
+                                      .lifetime = look.lifetime,
+                                      .burst = look.burst,
+                                      .speed = look.speed,
+                                      .size = look.size,
+                                      .color = look.color};
+  std::vector<HoleParticle*> puffs;
+  for (int32_t i = 0; i < count; ++i) {
+    host::SceneObject& object = Child(parent, fmt::format("{}{}", prefix, i), local);
+    auto& particles = object.AddComponent<host::ParticleSystem>(burst);
+    puffs.push_back(&object.AddConfigured<HoleParticle>([&](HoleParticle& puff) {
+      puff._Particles = {&particles};
+      puff._DeactiveTime = puffTime;
+    }));
+    object.SetActive(false);  // free until a match needs it
+  }
+  return puffs;
+}
+
+constexpr host::Color DARK{0.08f, 0.06f, 0.05f, 1.0f};
+constexpr host::Color DESTROYER_COLOR{0.35f, 0.8f, 0.45f, 0.9f};
+constexpr host::Color LOCK_COLOR{0.95f, 0.75f, 0.2f, 1.0f};
+
+}  // namespace
+
+PuffValues PuffValues::FromData(const host::DataReader& data) {
+  PuffValues v;
+  v.burst = ReadCount(data, "Burst", v.burst);
+  v.lifetime = data.Float("Lifetime", v.lifetime);
+  v.speed = data.Float("Speed", v.speed);
+  v.size = data.Float("Size", v.size);
+  v.color = ReadColor(data, "Color", v.color);
+  return v;
+}
+
+HoleValues HoleValues::FromData(const host::DataReader& data) {
+  HoleValues v;
+  v.position = ReadVec3(data, "Position", v.position);
+  v.groundSize = ReadVec3(data, "GroundSize", v.groundSize);
+  v.groundColor = ReadColor(data, "GroundColor", v.groundColor);
+  v.openingSize = ReadVec3(data, "OpeningSize", v.openingSize);
+  v.place1 = ReadVec3(data, "Place1", v.place1);
+  v.place2 = ReadVec3(data, "Place2", v.place2);
+  v.triggerSize = ReadVec3(data, "TriggerSize", v.triggerSize);
+  v.triggerCenter = ReadVec3(data, "TriggerCenter", v.triggerCenter);
+  v.doorController = data.String("DoorController", v.doorController);
+  v.destroyerController = data.String("DestroyerController", v.destroyerController);
+  v.destroyers = ReadCount(data, "Destroyers", v.destroyers);
+  v.puffs = ReadCount(data, "Puffs", v.puffs);
+  v.puffTime = data.Float("PuffTime", v.puffTime);
+  if (data.Has("Puff")) v.puff = PuffValues::FromData(data.Object("Puff"));
+  return v;
+}
+
+SlotsValues SlotsValues::FromData(const host::DataReader& data) {
+  SlotsValues v;
+  v.position = ReadVec3(data, "Position", v.position);
+  v.slotCount = ReadCount(data, "SlotCount", v.slotCount);
+  v.slotSpacing = data.Float("SlotSpacing", v.slotSpacing);
+  v.slotHeight = data.Float("SlotHeight", v.slotHeight);
+  v.groundSize = ReadVec3(data, "GroundSize", v.groundSize);
+  v.groundColor = ReadColor(data, "GroundColor", v.groundColor);
+  v.slotColor = ReadColor(data, "SlotColor", v.slotColor);
+  v.triggerSize = ReadVec3(data, "TriggerSize", v.triggerSize);
+  v.triggerCenter = ReadVec3(data, "TriggerCenter", v.triggerCenter);
+  v.destroyerController = data.String("DestroyerController", v.destroyerController);
+  v.destroyers = ReadCount(data, "Destroyers", v.destroyers);
+  v.puffs = ReadCount(data, "Puffs", v.puffs);
+  v.puffTime = data.Float("PuffTime", v.puffTime);
+  if (data.Has("Puff")) v.puff = PuffValues::FromData(data.Object("Puff"));
+  return v;
+}
+
+BoardValues BoardValues::FromData(const host::DataReader& data) {
+  BoardValues v;
+  if (data.Has("Hole")) v.hole = HoleValues::FromData(data.Object("Hole"));
+  if (data.Has("Slots")) v.slots = SlotsValues::FromData(data.Object("Slots"));
+  return v;
+}
+
+Hole& BuildHole(const HoleValues& values) {
+  // The board part under the hole: a plate a little above the board, removed with the hole.
+  host::SceneObject& ground = host::CreateObject("HoleGround");
+  ground.GetTransform().SetPosition(values.position);
+  Paint(ground, Slab(values.groundSize, 0.2f, "HoleGround"), values.groundColor);
+
+  host::SceneObject& object = host::CreateObject("Hole");
+  object.GetTransform().SetPosition(values.position + host::Vec3(0.0f, values.groundSize.y, 0.0f));
+  Paint(object, Slab(values.openingSize, 0.3f, "HoleOpening"), DARK);
+  object.AddComponent<host::TriggerVolume>(
+      host::TriggerVolumeDef{.size = values.triggerSize, .center = values.triggerCenter});
+
+  // The door: a flap over the opening that the "Open" trigger swings down.
+  host::SceneObject& door = Child(object, "Door", {0.0f, values.openingSize.y, 0.0f});
+  const host::Vec3 flap{values.openingSize.x * 0.9f, 0.03f, values.openingSize.z * 0.9f};
+  Paint(door, Slab(flap, 0.05f, "HoleDoor"), host::Color{0.22f, 0.16f, 0.12f, 1.0f});
+  auto& doorAnimator = door.AddComponent<host::Animator>(values.doorController);
+
+  host::SceneObject& place1 = Child(object, "Place1", values.place1);
+  host::SceneObject& place2 = Child(object, "Place2", values.place2);
+
+  // Destroyers stand on the hole with their coffins over the two places, so parking a pair
+  // does not move it.
+  const host::MeshPtr tray =
+      Slab({values.openingSize.x, 0.12f, values.openingSize.z * 0.8f}, 0.05f, "HoleDestoyer");
+  std::vector<HoleDestoyer*> destroyers;
+  for (int32_t i = 0; i < values.destroyers; ++i) {
+    host::SceneObject& carrier = Child(object, fmt::format("HoleDestoyer{}", i));
+    Paint(carrier, tray, DESTROYER_COLOR);
+    auto& animator = carrier.AddComponent<host::Animator>(values.destroyerController);
+    host::SceneObject& coffin1 = Child(carrier, "coffin1", values.place1);
+    host::SceneObject& coffin2 = Child(carrier, "coffin2", values.place2);
+    destroyers.push_back(&carrier.AddConfigured<HoleDestoyer>([&](HoleDestoyer& d) {
+      d._place1 = &coffin1.GetTransform();
+      d._place2 = &coffin2.GetTransform();
+      d._animator = &animator;
+    }));
+  }
+  const host::Vec3 puffAt = (values.place1 + values.place2) * 0.5f;
+  std::vector<HoleParticle*> puffs =
+      BuildPuffs(object, "HoleParticle", values.puffs, values.puffTime, values.puff, puffAt);
+
+  // Added last: at its creation it takes the pool over and frees every destroyer.
+  return object.AddConfigured<Hole>([&](Hole& hole) {
+    hole.GroundObj = &ground;
+    hole._place1 = &place1.GetTransform();
+    hole._place2 = &place2.GetTransform();
+    hole._animator = &doorAnimator;
+    hole._destroyers = std::move(destroyers);
+    hole._particles = std::move(puffs);
+  });
+}
+
+SlotsManager& BuildSlots(const SlotsValues& values) {
+  host::SceneObject& ground = host::CreateObject("SlotsGround");
+  ground.GetTransform().SetPosition(values.position);
+  Paint(ground, Slab(values.groundSize, 0.2f, "SlotsGround"), values.groundColor);
+
+  host::SceneObject& object = host::CreateObject("Slots");
+  object.GetTransform().SetPosition(values.position + host::Vec3(0.0f, values.groundSize.y, 0.0f));
+  object.AddComponent<host::TriggerVolume>(
+      host::TriggerVolumeDef{.size = values.triggerSize, .center = values.triggerCenter});
+
+  // Slots left to right (increasing x), centred on the bar.
+  const float spacing = values.slotSpacing;
+  const float firstX = -0.5f * spacing * static_cast<float>(values.slotCount - 1);
+  const host::MeshPtr tile =
+      Slab({spacing * 0.9f, 0.05f, values.groundSize.z * 0.8f}, 0.15f, "SlotTile");
+  host::Mesh lockMesh = host::MeshBuilder::Merge(
+      {{host::MeshBuilder::RoundedBox({0.5f, 0.4f, 0.2f}, 0.05f),
+        host::MeshBuilder::Place({0.0f, 0.2f, 0.0f})},
+       {host::MeshBuilder::Torus(0.16f, 0.04f),
+        host::MeshBuilder::Place({0.0f, 0.42f, 0.0f}, host::EulerDegrees(90.0f, 0.0f, 0.0f))}});
+  const host::MeshPtr lock = host::MeshBuilder::Share(std::move(lockMesh), "SlotLock");
+  std::vector<Slot*> slots;
+  for (int32_t i = 0; i < values.slotCount; ++i) {
+    const float x = firstX + spacing * static_cast<float>(i);
+    host::SceneObject& slotObject = Child(object, fmt::format("Slot{}", i), {x, 0.0f, 0.0f});
+    Paint(slotObject, tile, values.slotColor);
+    host::SceneObject& place = Child(slotObject, "Place", {0.0f, values.slotHeight, 0.0f});
+    host::SceneObject& lockObject = Child(slotObject, "Lock", {0.0f, 0.05f, 0.0f});
+    Paint(lockObject, lock, LOCK_COLOR);
+    slots.push_back(&slotObject.AddConfigured<Slot>([&](Slot& slot) {
+      slot.MyTransform = &place.GetTransform();
+      slot.LockObj = &lockObject;
+    }));
+  }
+
+  // A destroyer moves onto the middle item of the triple; its coffins are the three slots.
+  const host::MeshPtr tray =
+      Slab({spacing * 3.0f, 0.12f, values.groundSize.z * 0.7f}, 0.05f, "SlotDestroyer");
+  std::vector<SlotDestroyer*> destroyers;
+  for (int32_t i = 0; i < values.destroyers; ++i) {
+    host::SceneObject& carrier = Child(object, fmt::format("SlotDestroyer{}", i));
+    Paint(carrier, tray, DESTROYER_COLOR);
+    auto& animator = carrier.AddComponent<host::Animator>(values.destroyerController);
+    host::SceneObject& coffin1 = Child(carrier, "coffin1", {-spacing, 0.0f, 0.0f});
+    host::SceneObject& coffin2 = Child(carrier, "coffin2");
+    host::SceneObject& coffin3 = Child(carrier, "coffin3", {spacing, 0.0f, 0.0f});
+    destroyers.push_back(&carrier.AddConfigured<SlotDestroyer>([&](SlotDestroyer& d) {
+      d._place1 = &coffin1.GetTransform();
+      d._place2 = &coffin2.GetTransform();
+      d._place3 = &coffin3.GetTransform();
+      d._animator = &animator;
+    }));
+  }
+  std::vector<HoleParticle*> puffs = BuildPuffs(object, "SlotParticle", values.puffs,
+                                                values.puffTime, values.puff, host::Vec3(0.0f));
+
+  SlotsManager& bar = object.AddConfigured<SlotsManager>([&](SlotsManager& s) {
+    s.Ground = &ground;
+    s.Slots = std::move(slots);
+    s._destroyers = std::move(destroyers);
+    s._particles = std::move(puffs);
+  });
+  object.SetActive(false);  // until the level is known to be of mode Tripple
+  return bar;
+}
+
+BoardParts BuildBoardParts() {
+  const auto& values = host::Resources::Load<BoardValues>("scenes/GamePlay");
+  return BoardParts{.hole = &BuildHole(values.hole), .slots = &BuildSlots(values.slots)};
+}
+
+}  // namespace plumvale

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host/Color.h"
+#include "host/Math.h"
+
+class Hole;
+class SlotsManager;
+namespace host {
+class DataReader;
+}
+
+namespace plumvale {
+
+// The look of a pooled puff (one particle burst).
+struct PuffValues {
+  int32_t burst = 18;     // particles at once
+  float lifetime = 0.5f;  // seconds each
+  float speed = 3.0f;     // world units per second, outward
+  float size = 0.3f;      // world units across
+  host::Color color{1.0f, 1.0f, 1.0f, 1.0f};
+
+  static PuffValues FromData(const host::DataReader& data);
+};
+
+// Authored values of the pair hole: section "Hole" of data/scenes/GamePlay.json. Positions in
+// world units; "places" and the trigger are in the hole's own space.
+struct HoleValues {
+  host::Vec3 position{0.0f, 0.0f, -5.0f};
+  host::Vec3 groundSize{5.0f, 0.1f, 3.2f};  // the board part under the hole
+  host::Color groundColor{0.55f, 0.42f, 0.3f, 1.0f};
+  host::Vec3 openingSize{3.8f, 0.04f, 1.9f};  // the dark opening the places stand over
+  host::Vec3 place1{-0.95f, 0.7f, 0.0f};
+  host::Vec3 place2{0.95f, 0.7f, 0.0f};
+  host::Vec3 triggerSize{3.8f, 2.4f, 1.9f};  // the box over the opening
+  host::Vec3 triggerCenter{0.0f, 1.2f, 0.0f};
+  std::string doorController = "Hole";            // trigger "Open"
+  std::string destroyerController = "Destroyer";  // bool "Die", carry-off events
+  int32_t destroyers = 4;
+  int32_t puffs = 4;
+  float puffTime = 1.0f;  // seconds a puff stays on (game time)
+  PuffValues puff;
+
+  static HoleValues FromData(const host::DataReader& data);
+};
+
+// Authored values of the slot bar: section "Slots" of data/scenes/GamePlay.json.
+struct SlotsValues {
+  host::Vec3 position{0.0f, 0.0f, -5.5f};
+  int32_t slotCount = 7;                    // the first 7 are usable, further ones show a lock
+  float slotSpacing = 1.3f;                 // world units between slot centres, along x
+  float slotHeight = 0.55f;                 // y of an item's place above the bar
+  host::Vec3 groundSize{9.8f, 0.1f, 1.9f};  // the board part under the bar
+  host::Color groundColor{0.45f, 0.33f, 0.25f, 1.0f};
+  host::Color slotColor{0.85f, 0.78f, 0.66f, 1.0f};
+  host::Vec3 triggerSize{9.8f, 2.4f, 1.9f};  // along the bar, in the bar's own space
+  host::Vec3 triggerCenter{0.0f, 1.2f, 0.0f};
+  std::string destroyerController = "SlotDestroyer";
+  int32_t destroyers = 4;
+  int32_t puffs = 4;
+  float puffTime = 1.0f;  // seconds, game time
+  PuffValues puff;
+
+  static SlotsValues FromData(const host::DataReader& data);
+};
+
+// Both sections; absent sections or members keep the defaults above.
+struct BoardValues {
+  HoleValues hole;
+  SlotsValues slots;
+
+  static BoardValues FromData(const host::DataReader& data);
+};
+
+// The hole: its board part, two places, the door's animator, the trigger volume over the
+// opening and the pools of destroyers and puffs (inactive until used).
+Hole& BuildHole(const HoleValues& values);
+// The slot bar, built inactive (Active() switches it on in mode Tripple): its board part, the
+// slots left to right with their locks, the trigger volume along the bar and the pools.
+SlotsManager& BuildSlots(const SlotsValues& values);
+
+struct BoardParts {
+  Hole* hole = nullptr;
+  SlotsManager* slots = nullptr;
+};
+// Both, from data/scenes/GamePlay.json, for the play scene's builder to wire into the session.
+BoardParts BuildBoardParts();
+
+}  // namespace plumvale
