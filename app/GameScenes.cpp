@@ -1,6 +1,7 @@
 #include "app/GameScenes.h"
 
 #include <string>
+#include "app/GamePlayScene.h"
 
 #include "core/Core.h"
 #include "core/MainManager.h"
@@ -84,17 +85,12 @@ void BuildMenu() {
   controller.AddComponent<SceneController>().SceneType = SceneEnum::Menu;
 }
 
-void BuildGamePlay() {
-  auto& controller = host::CreateObject("GamePlay");
-  controller.AddComponent<SceneController>().SceneType = SceneEnum::GamePlay;
-}
-
 }  // namespace
 
 void RegisterGameScenes(host::SceneLoader& loader) {
   loader.Register("Core", BuildCore);
   loader.Register("Menu", BuildMenu);
-  loader.Register("GamePlay", BuildGamePlay);
+  loader.Register("GamePlay", BuildGamePlayScene);
   loader.SetBuildOrder({"Core", "Menu", "GamePlay"});
 }
 

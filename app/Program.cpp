@@ -9,6 +9,7 @@
 #include "app/GameScenes.h"
 #include "app/LevelsCommand.h"
 #include "app/PrefsCommand.h"
+#include "app/SimCommand.h"
 #include "host/DataDir.h"
 #include "host/Engine.h"
 #include "host/Log.h"
@@ -65,6 +66,7 @@ int RunProgram(int argc, char** argv) {
   (void)play;
   const LevelsCommand levels(app, options.contentDir, options.dataDir);
   const PrefsCommand prefs(app);
+  const SimCommand sim(app, options.contentDir);
   app.require_subcommand(0, 1);
   try {
     app.parse(argc, argv);
@@ -72,6 +74,7 @@ int RunProgram(int argc, char** argv) {
     return app.exit(e);
   }
   if (levels.Parsed()) return levels.Run(std::cout, std::cerr);
+  if (sim.Parsed()) return sim.Run(std::cout, std::cerr);
   if (prefs.Parsed())
     return prefs.Run(host::ResolveDataDir(AsPath(options.dataDir)), std::cout, std::cerr);
   return RunGame(options);

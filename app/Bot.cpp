@@ -1,0 +1,147 @@
+#include "app/Bot.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/CameraManager.h"
+#include "core/GamePlay.h"
+#include "core/Hole.h"
+#include "core/InputManager.h"
+#include "core/Item.h"
+#include "core/ItemPrefab.h"
+#include "core/MainManager.h"
+#include "core/SlotsManager.h"
+#include "host/Camera.h"
+#include "host/Collider.h"
+#include "host/Engine.h"
+#include "host/Input.h"
+#include "host/Physics.h"
+#include "host/SceneObject.h"
+#include "host/Screen.h"
+#include "host/ScriptedPointer.h"
+#include "host/Time.h"
+
+namespace plumvale {
+namespace {
+
+Item* AsItem(const host::Ref<Item>& item) {
+  return item.Get();
+}
+
+bool Tripple() {
+  const MainManager* manager = MainManager::Instance();
+  return manager != nullptr && manager->CurrentMode == GameMode::Tripple;
+}
+
+}  // namespace
+
+std::vector<Bot::Visible> Bot::LookAtBoard() const {
+  std::vector<Visible> seen;
+  const GamePlay* session = GamePlay::Instance();
+  const CameraManager* cameras = CameraManager::Instance();
+  if (session == nullptr || cameras == nullptr || cameras->GetCamera() == nullptr) return seen;
+  const host::Camera& camera = *cameras->GetCamera();
+  const float width = static_cast<float>(host::Screen::Width());
+  const float height = static_cast<float>(host::Screen::Height());
+  const bool tripple = Tripple();
+  for (const GamePlay::Match& match : session->Matches) {
+    for (const auto& ref : match.Items) {
+      Item* item = ref.Get();
+      if (item == nullptr || item->IsDestroying()) continue;
+      if (tripple ? !item->IsGrableForSlots() : (!item->IsGrable() || item->IsReserved())) continue;
+      const host::Vec3 p = camera.WorldToScreenPoint(item->GetPos());
+      if (p.z <= 0.0f || p.x < 0.0f || p.y < 0.0f || p.x >= width || p.y >= height) continue;
+      // Seen only when nothing else is in front of it: the pick ray through its centre hits it.
+      const host::Vec2 screen(p.x, p.y);
+      const auto hit = host::Physics::Raycast(camera.ScreenPointToRay(screen),
+                                              InputManager::PICK_DISTANCE, 1u << ITEM_LAYER);
+      if (!hit || hit->collider == nullptr) continue;
+      if (hit->collider->GetObject().GetComponentInParent<Item>() != item) continue;
+      seen.push_back(Visible{item, item->ID, screen});
+    }
+  }
+  return seen;
+}
+
+bool Bot::Busy() const {
+  const GamePlay* session = GamePlay::Instance();
+  if (session == nullptr || session->CurrentState != GameState::GamePlay || session->IsPuase) {
+    return true;
+  }
+  if (Tripple()) {
+    // Wait while the bar is full and a triple is being carried off.
+    const SlotsManager* bar = session->m_slots;
+    return bar != nullptr && bar->CurrentItems.size() >= bar->ActiveSlots.size();
+  }
+  const Hole* hole = session->m_hole;
+  if (hole == nullptr) return true;
+  if (hole->IsMatching() || hole->isPowerUpMatch) return true;
+  // The first item is still flying to its place.
+  const Item* first = hole->FirstItem.Get();
+  return first != nullptr && !first->IsInHolePlace();
+}
+
+std::optional<Bot::Visible> Bot::ChoosePair(const std::vector<Visible>& board) const {
+  const Hole* hole = GamePlay::Instance()->m_hole;
+  if (const Item* waiting = hole->FirstItem.Get()) {
+    for (const Visible& v : board) {
+      if (v.kind == waiting->ID) return v;
+    }
+    return std::nullopt;  // the other one is buried; wait for the pile to move
+  }
+  // Start a pair whose two items are both in sight.
+  std::map<int32_t, int> counts;
+  for (const Visible& v : board) ++counts[v.kind];
+  for (const Visible& v : board) {
+    if (counts[v.kind] >= 2) return v;
+  }
+  if (!board.empty()) return board.front();
+  return std::nullopt;
+}
+
+std::optional<Bot::Visible> Bot::ChooseTriple(const std::vector<Visible>& board) const {
+  const SlotsManager* bar = GamePlay::Instance()->m_slots;
+  std::map<int32_t, int> inBar;
+  for (const auto& entry : bar->CurrentItems) {
+    if (const Item* item = AsItem(entry)) ++inBar[item->ID];
+  }
+  const int freeSlots =
+      static_cast<int>(bar->ActiveSlots.size()) - static_cast<int>(bar->CurrentItems.size());
+  std::map<int32_t, int> onBoard;
+  for (const Visible& v : board) ++onBoard[v.kind];
+  // Best kind: the one that completes a triple soonest, preferring kinds already in the bar.
+  std::optional<Visible> best;
+  int bestScore = -1;
+  for (const Visible& v : board) {
+    const int have = inBar[v.kind];
+    const int need = 3 - have;
+    if (need > freeSlots) continue;  // would fill the bar without a triple
+    const bool completes = onBoard[v.kind] >= need;
+    const int score = (completes ? 100 : 0) + have * 10 + onBoard[v.kind];
+    if (score > bestScore) {
+      bestScore = score;
+      best = v;
+    }
+  }
+  return best;
+}
+
+void Bot::TapAt(const host::Vec2& screen) {
+  host::ScriptedPointer* pointer = host::Engine::Instance().GetInput().Scripted();
+  if (pointer == nullptr) return;
+  pointer->Tap(screen);
+  ++taps_;
+}
+
+void Bot::Step() {
+  host::ScriptedPointer* pointer = host::Engine::Instance().GetInput().Scripted();
+  if (pointer == nullptr || !pointer->Done()) return;  // a tap is still being played
+  if (host::Time::TimeExact() < nextTapTime_ || Busy()) return;
+  const std::vector<Visible> board = LookAtBoard();
+  const std::optional<Visible> choice = Tripple() ? ChooseTriple(board) : ChoosePair(board);
+  if (!choice) return;
+  TapAt(choice->screen);
+  nextTapTime_ = host::Time::TimeExact() + settings_.secondsBetweenTaps;
+}
+
+}  // namespace plumvale

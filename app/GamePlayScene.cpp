@@ -1,0 +1,138 @@
+#include "app/GamePlayScene.h"
+
+#include <vector>
+
+#include "app/BoardBuilders.h"
+#include "core/CameraManager.h"
+#include "core/Environment.h"
+#include "core/GamePlay.h"
+#include "core/InputManager.h"
+#include "core/Wind.h"
+#include "host/Camera.h"
+#include "host/Collider.h"
+#include "host/DataReader.h"
+#include "host/MeshBuilder.h"
+#include "host/MeshRenderer.h"
+#include "host/Resources.h"
+#include "host/SceneObject.h"
+#include "host/World.h"
+
+namespace plumvale {
+namespace {
+
+host::Vec3 ReadVec3(const host::DataReader& data) {
+  const auto e = data.Elements();
+  if (e.size() != 3) data.Fail("expected [x, y, z]");
+  return host::Vec3(e[0].AsFloat(), e[1].AsFloat(), e[2].AsFloat());
+}
+
+std::vector<CameraManager::AspectDistance> ReadAspects(const host::DataReader& rows) {
+  std::vector<CameraManager::AspectDistance> table;
+  for (const auto& row : rows.Elements()) table.push_back({row.Float("Aspect"), row.Float("Z")});
+  if (table.size() < 2) rows.Fail("an aspect table needs at least two rows");
+  return table;
+}
+
+// The authored values of the play scene.
+struct GamePlayValues {
+  host::Json document;
+  static GamePlayValues FromData(const host::DataReader& data) {
+    return GamePlayValues{data.Node()};
+  }
+};
+
+void BuildCamera(const host::DataReader& data) {
+  auto& rig = host::CreateObject("CameraRig");
+  rig.GetTransform().SetPosition(ReadVec3(data.Member("RigPosition")));
+  auto& cameraObject = host::CreateObject("Main Camera", &rig.GetTransform());
+  cameraObject.SetTag("MainCamera");
+  cameraObject.GetTransform().SetLocalRotation(host::EulerDegrees(data.Float("CameraPitch"), 0, 0));
+  auto& camera = cameraObject.AddComponent<host::Camera>();
+  auto& focus = host::CreateObject("FocusTarget");
+  focus.GetTransform().SetPosition(ReadVec3(data.Member("FocusTarget")));
+
+  host::CreateObject("CameraManager").AddConfigured<CameraManager>([&](CameraManager& m) {
+    m._Camera = &camera;
+    m._CameraTransform = &cameraObject.GetTransform();
+    m._CameraParentTransform = &rig.GetTransform();
+    m._focusTargetTransform = &focus.GetTransform();
+    m._sceneWidth = data.Float("SceneWidth");
+    m.boundBorderOffsetX = data.Float("BoundBorderOffsetX");
+    m.boundBorderOffsetTop = data.Float("BoundBorderOffsetTop");
+    m._aspects = ReadAspects(data.Member("Aspects"));
+    m._trippleModeAspects = ReadAspects(data.Member("TrippleModeAspects"));
+  });
+}
+
+host::Transform& Wall(const char* name, const host::Vec3& position, const host::Vec3& size) {
+  auto& wall = host::CreateObject(name);
+  wall.GetTransform().SetPosition(position);
+  wall.AddComponent<host::BoxCollider>(host::BoxColliderDef{.size = size});
+  return wall.GetTransform();
+}
+
+void BuildBoard(const host::DataReader& data) {
+  const host::Vec3 groundSize = ReadVec3(data.Member("GroundSize"));
+  const host::Vec3 color = ReadVec3(data.Member("GroundColor"));
+  auto& ground = host::CreateObject("Board");
+  ground.GetTransform().SetPosition(host::Vec3(0.0f, -groundSize.y / 2.0f, 0.0f));
+  ground.AddComponent<host::BoxCollider>(host::BoxColliderDef{.size = groundSize});
+  ground.AddComponent<host::MeshRenderer>(host::MeshRendererDef{
+      .mesh = host::MeshBuilder::Share(host::MeshBuilder::Box(groundSize), "Board"),
+      .color = host::Color{color.x, color.y, color.z, 1.0f}});
+
+  // Invisible walls on the play area's far and side edges; the frame moves them after each fit.
+  const float height = data.Float("WallHeight");
+  const float thick = data.Float("WallThickness");
+  host::Transform& top =
+      Wall("TopWall", host::Vec3(0, height / 2, 0), host::Vec3(groundSize.x, height, thick));
+  host::Transform& right =
+      Wall("RightWall", host::Vec3(0, height / 2, 0), host::Vec3(thick, height, groundSize.z));
+  host::Transform& left =
+      Wall("LeftWall", host::Vec3(0, height / 2, 0), host::Vec3(thick, height, groundSize.z));
+  host::CreateObject("Environment").AddConfigured<Environment>([&](Environment& e) {
+    e.TopColTransform = &top;
+    e.RightColTransform = &right;
+    e.LeftColTransform = &left;
+  });
+}
+
+}  // namespace
+
+void BuildGamePlayScene() {
+  const auto& values = host::Resources::Load<GamePlayValues>("scenes/GamePlay");
+  const host::DataReader data(values.document, host::Resources::PathOf("scenes/GamePlay").string());
+
+  BuildCamera(data.Object("Camera"));
+  BuildBoard(data.Object("Board"));
+  const BoardParts board = BuildBoardParts();
+
+  const host::DataReader session = data.Object("Session");
+  std::vector<host::Vec3> tutorialPlaces;
+  for (const auto& place : data.Array("TutorialPlaces")) tutorialPlaces.push_back(ReadVec3(place));
+  host::CreateObject("GamePlay").AddConfigured<GamePlay>([&](GamePlay& g) {
+    g.ItemsReserveSpeed = session.Float("ItemsReserveSpeed");
+    g.ItemsFollowSpeed = session.Float("ItemsFollowSpeed");
+    g.ItemsGrabSpeed = session.Float("ItemsGrabSpeed");
+    g.SpawnHeight = session.Float("SpawnHeight");
+    g._tutorialPlaces = tutorialPlaces;
+    g.m_hole = board.hole;
+    g.m_slots = board.slots;
+  });
+
+  const host::DataReader input = data.Object("Input");
+  host::CreateObject("InputManager").AddConfigured<InputManager>([&](InputManager& m) {
+    m._itemLayer = static_cast<uint32_t>(input.Int64("ItemLayerMask"));
+    m._grabHeight = input.Float("GrabHeight");
+    m._tapTime = input.Float("TapTime");
+    m._dragDistance = input.Float("DragDistance");
+  });
+
+  const host::DataReader wind = data.Object("Wind");
+  host::CreateObject("Wind").AddConfigured<Wind>([&](Wind& w) {
+    w.WindSpeed = wind.Float("WindSpeed");
+    w.Turbulence = wind.Float("Turbulence");
+  });
+}
+
+}  // namespace plumvale

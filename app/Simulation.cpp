@@ -1,0 +1,120 @@
+#include "app/Simulation.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/GameScenes.h"
+#include "core/GamePlay.h"
+#include "core/LevelDataBase.h"
+#include "core/MainManager.h"
+#include "core/Scenes.h"
+#include "host/DataDir.h"
+#include "host/Engine.h"
+#include "host/PrefStore.h"
+#include "host/Resources.h"
+#include "host/Time.h"
+
+namespace plumvale {
+namespace {
+
+// A private, empty data directory for one run, removed afterwards.
+class ScratchDataDir {
+ public:
+  ScratchDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "plumvale-sim-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+      throw std::runtime_error("cannot make a temporary directory");
+    path_ = pattern;
+  }
+  ~ScratchDataDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const char* Outcome(GameState state) {
+  switch (state) {
+    case GameState::Win:
+      return "won";
+    case GameState::MaxMoves:
+      return "out_of_moves";
+    case GameState::OutOfTime:
+      return "out_of_time";
+    case GameState::GameOver:
+      return "game_over";
+    default:
+      return "stalled";
+  }
+}
+
+}  // namespace
+
+const char* ModeName(GameMode mode) {
+  return mode == GameMode::Normal ? "Normal" : "Tripple";
+}
+
+RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& settings) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  ScratchDataDir dataDir;
+  host::Resources::SetContentRoot(host::ResolveContentDir(settings.contentDir));
+  Scenes::ResetState();
+
+  RunResult run;
+  run.level = level;
+  run.mode = mode;
+  {
+    host::Engine engine(host::EngineConfig{.dataDir = dataDir.Path(), .seed = settings.seed});
+    // A returning player in the chosen mode, so the start-up scene leads to the menu.
+    host::Prefs::SetInt(MainManager::CURRENT_MODE_KEY, static_cast<int32_t>(mode));
+    host::Prefs::SetInt(LevelDataBase::CURRENT_LEVEL_KEY, 1);
+    RegisterGameScenes(engine.Scenes());
+    engine.Scenes().LoadFirstScene();
+
+    constexpr float FRAME = 1.0f / 60.0f;
+    bool started = false;
+    Bot bot(settings.bot);
+    while (host::Time::TimeExact() < settings.maxSimulatedSeconds) {
+      if (!started && Scenes::CurrentScene() == SceneEnum::Menu && MainManager::Instance()) {
+        MainManager::Instance()->CurrentMode = mode;
+        MainManager::Instance()->PlayLevel(level - 1);
+        started = true;
+      }
+      const GamePlay* session = GamePlay::Instance();
+      if (session != nullptr) {
+        const GameState state = session->CurrentState;
+        if (session->HasWon || state == GameState::MaxMoves || state == GameState::OutOfTime ||
+            state == GameState::GameOver) {
+          break;
+        }
+        if (run.timeLimit == 0.0f && state == GameState::GamePlay)
+          run.timeLimit = session->_gameTime;
+        bot.Step();
+      }
+      engine.RunFrame(FRAME);
+    }
+    if (const GamePlay* session = GamePlay::Instance()) {
+      run.result = session->HasWon ? "won" : Outcome(session->CurrentState);
+      run.timeLeft = session->_gameTime;
+      run.moveLimit = session->MaxMove;
+      run.movesUsed = session->moveCount;
+      run.matches = session->mathedCount;
+      run.stars = session->LastWin.starCount;
+      run.coins = session->LastWin.total;
+    } else {
+      run.result = "stalled";
+    }
+    run.simulatedSeconds = host::Time::TimeExact();
+  }
+  Scenes::ResetState();
+  run.wallMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart)
+          .count();
+  return run;
+}
+
+}  // namespace plumvale

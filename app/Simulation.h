@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/Bot.h"
+#include "core/GameMode.h"
+
+namespace plumvale {
+
+// One level played by the bot, headless.
+struct RunResult {
+  int32_t level = 0;  // 1-based, as players see it
+  GameMode mode = GameMode::Tripple;
+  std::string result;  // won, out_of_moves, out_of_time, game_over (or stalled)
+  float timeLimit = 0.0f;
+  float timeLeft = 0.0f;
+  int32_t moveLimit = 0;
+  int32_t movesUsed = 0;
+  int32_t matches = 0;
+  int32_t stars = 0;
+  int32_t coins = 0;  // the win's total reward
+  double simulatedSeconds = 0.0;
+  double wallMilliseconds = 0.0;
+};
+
+struct SimulationSettings {
+  std::optional<std::filesystem::path> contentDir;
+  uint64_t seed = 1;
+  BotSettings bot;
+  double maxSimulatedSeconds = 900.0;  // a run that ends no other way stops here as stalled
+};
+
+// Plays level `level` (1-based) in `mode` from a fresh engine over an empty data directory.
+RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& settings);
+
+const char* ModeName(GameMode mode);
+
+}  // namespace plumvale

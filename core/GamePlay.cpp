@@ -1,0 +1,350 @@
+#include "core/GamePlay.h"
+
+#include <fmt/format.h>
+#include <cmath>
+
+#include "core/CameraManager.h"
+#include "core/Core.h"
+#include "core/Hole.h"
+#include "core/Informations.h"
+#include "core/Item.h"
+#include "core/ItemPrefab.h"
+#include "core/LevelDataBase.h"
+#include "core/MainManager.h"
+#include "core/Scenes.h"
+#include "core/SlotsManager.h"
+#include "host/Engine.h"
+#include "host/Input.h"
+#include "host/Log.h"
+#include "host/Physics.h"
+#include "host/Prefab.h"
+#include "host/Random.h"
+#include "host/SceneObject.h"
+#include "host/Time.h"
+#include "screens/SfxsManager.h"
+
+void GamePlay::OnCreate() {
+  _instance = this;
+}
+
+void GamePlay::OnDestroy() {
+  // The pages' buy handlers are member calls on this controller; they go with it.
+  if (_instance == this) _instance = nullptr;
+}
+
+GameMode GamePlay::Mode() const {
+  const MainManager* manager = MainManager::Instance();
+  return manager != nullptr ? manager->CurrentMode : GameMode::Tripple;
+}
+
+void GamePlay::StartStep() {
+  if (Core::Instance() == nullptr) {
+    // Not recorded as the scene to come back to: the player lands in the first scene.
+    Scenes::Load(SceneEnum::Core, true);
+    return;
+  }
+  Init();
+}
+
+void GamePlay::Init() {
+  if (Core::Instance() == nullptr || MainManager::Instance() == nullptr) {
+    Scenes::Load(SceneEnum::Menu, true);
+    return;
+  }
+  CurrentState = GameState::Intro;
+  Matches.clear();
+  const MainManager& manager = *MainManager::Instance();
+  const LevelDataBase::Level& level = manager.CurrentLevel != nullptr
+                                          ? *manager.CurrentLevel
+                                          : LevelDataBase::Instance().At(manager.CurrentLevelIndex);
+  int32_t k = 2;
+  if (manager.CurrentMode == GameMode::Normal) {
+    for (size_t id = 0; id < level.Items.size(); ++id) {
+      BuildMatch(static_cast<int32_t>(id), level.Items[id], getRandomSpotes(2));
+    }
+  } else if (manager.CurrentMode == GameMode::Tripple) {
+    k = 3;
+    for (size_t id = 0; id < level.TrippleItems.size(); ++id) {
+      BuildMatch(static_cast<int32_t>(id), level.TrippleItems[id], getRandomSpotes(3));
+    }
+  }
+  mathedCount = 0;
+  MaxMove = k * static_cast<int32_t>(Matches.size()) + 5;
+  calculateGameTime();
+
+  if (manager.CurrentMode == GameMode::Tripple) {
+    if (m_hole != nullptr) m_hole->Destroy();
+    m_hole = nullptr;
+    if (m_slots != nullptr) m_slots->Active();
+    if (DeckImage != nullptr) DeckImage->SetActive(false);
+  } else {
+    if (m_slots != nullptr) m_slots->Destroy();
+    m_slots = nullptr;
+    if (DeckImage != nullptr) DeckImage->SetActive(true);
+  }
+  HideBlackPage();
+
+  // The items hang where they were made until the intro is over.
+  gravityTemp = host::Physics::Gravity();
+  host::Physics::SetGravity(host::Vec3(0.0f));
+  Invoke(0.2f, [this] { StartGame(); });
+}
+
+void GamePlay::BuildMatch(int32_t id, const std::string& templateName,
+                          const std::vector<host::Vec3>& spots) {
+  Match match;
+  match.ID = id;
+  const host::Prefab& prefab = ItemPrefab::Get(templateName);
+  for (size_t j = 0; j < spots.size(); ++j) {
+    host::SceneObject& copy = host::Instantiate(prefab, spots[j]);
+    copy.SetName(fmt::format("{}-{}-{}", templateName, id, j));
+    Item* item = copy.GetComponent<Item>();
+    item->Init(id, spots[j]);
+    match.Items.emplace_back(item);
+  }
+  Matches.push_back(std::move(match));
+}
+
+std::vector<host::Vec3> GamePlay::getRandomSpotes(int count) {
+  std::vector<host::Vec3> spots;
+  const MainManager* manager = MainManager::Instance();
+  const bool tutorial =
+      manager != nullptr && manager->CurrentLevel != nullptr && manager->CurrentLevel->IsTutorial;
+  if (tutorial && !_tutorialPlaces.empty()) {
+    const size_t index = static_cast<size_t>(_tutorialIndexItems) % _tutorialPlaces.size();
+    host::Log::Info(fmt::format("Tutorial place {}", _tutorialIndexItems));
+    const host::Vec3 p = _tutorialPlaces[index];
+    if (count == 2) {
+      spots = {p - host::Vec3(2.5f, 0, 0), p + host::Vec3(2.5f, 0, 0)};
+    } else {
+      spots = {p - host::Vec3(1.5f, 0, 0), p, p + host::Vec3(1.5f, 0, 0)};
+    }
+    ++_tutorialIndexItems;
+    return spots;
+  }
+  for (int i = 0; i < count; ++i) spots.push_back(getRandomSpot());
+  return spots;
+}
+
+host::Vec3 GamePlay::getRandomSpot() {
+  host::Bounds area;
+  if (const CameraManager* camera = CameraManager::Instance()) area = camera->AreaBound;
+  const host::Vec3 c = area.center;
+  const host::Vec3 s = area.Size();
+  host::Random& random = host::Random::Shared();
+  const float y = random.Range(SpawnHeight, 5.0f * SpawnHeight);
+  const float x = random.Range(c.x - s.x / 2.0f, c.x + s.x / 2.0f);
+  const float z = random.Range(c.z - s.z / 6.0f, c.z + s.z / 2.0f);
+  return host::Vec3(x, y, z);
+}
+
+float GamePlay::GameTimeFor(GameMode mode, size_t pairKinds) {
+  const int k = mode == GameMode::Tripple ? 6 : 4;
+  const int units = (k * static_cast<int>(pairKinds) + 29) / 30;  // ⌈k × N / 30⌉
+  return 30.0f * static_cast<float>(units);
+}
+
+void GamePlay::calculateGameTime() {
+  const MainManager* manager = MainManager::Instance();
+  const size_t pairKinds =
+      manager->CurrentLevel != nullptr ? manager->CurrentLevel->Items.size() : 0;
+  _gameTime = GameTimeFor(manager->CurrentMode, pairKinds);
+}
+
+void GamePlay::StartGame() {
+  host::Physics::SetGravity(gravityTemp);
+  CurrentState = GameState::GamePlay;
+  // The tutorials' first page and pointing hand join here once the tutorials exist.
+}
+
+void GamePlay::Update() {
+  if (CurrentState != GameState::GamePlay) return;
+  const MainManager* manager = MainManager::Instance();
+  const bool tutorialLevel =
+      manager != nullptr && manager->CurrentLevel != nullptr && manager->CurrentLevel->IsTutorial;
+  if (!IsTutorial && !IsTutorialMode2 && !tutorialLevel) {
+    if (_gameTime > 0.0f) {
+      _gameTime -= host::Time::DeltaTime();
+    } else if (!_goldenTimeIsOver) {
+      _goldenTimeIsOver = true;
+      _gameTime = 0.0f;
+    }
+    // Until the clock page exists, the clock reports itself when the shown seconds reach 0.
+    if (ShownSeconds() <= 0 && !_clockReported) {
+      _clockReported = true;
+      OutOfTime();
+    }
+  }
+  if (host::BuildInfo::IsDebug() && host::Input::GetKeyDown(host::Key::T)) GetOutSlots();
+}
+
+void GamePlay::TapOnItem(Item* i1) {
+  if (i1 == nullptr) return;
+  switch (Mode()) {
+    case GameMode::Tripple:
+      if (m_slots != nullptr) m_slots->TapOnItem(i1);
+      return;
+    case GameMode::Normal:
+      if (!i1->IsReserved()) PlayerMoved(i1);
+      if (m_hole != nullptr) m_hole->TapOnItem(i1);
+      return;
+  }
+}
+
+void GamePlay::PlayerMoved(Item* item) {
+  if (PlayerMoved_Wait) {
+    StopRoutine(PlayerMoved_Wait);
+    PlayerMoved_Wait = {};
+  }
+  ++moveCount;
+  _onMakeMove.Invoke();
+  if (moveCount == MaxMove) PlayerMoved_Wait = StartRoutine(OutOfMovesWait());
+}
+
+host::Routine GamePlay::OutOfMovesWait() {
+  co_await host::WaitForSeconds{1.5f};
+  PlayerMoved_Wait = {};
+  if (CurrentState == GameState::Win) co_return;
+  CurrentState = GameState::MaxMoves;
+  // The out-of-moves page opens here and calls OutOfMovesPage_Closed when it closes.
+}
+
+void GamePlay::OutOfMovesPage_Closed() {
+  if (MaxMove == moveCount) {
+    Scenes::Load(SceneEnum::Menu, true);
+  } else {
+    CurrentState = GameState::GamePlay;
+  }
+}
+
+void GamePlay::OutOfMovesPage_OnBuyDone() {
+  MaxMove += Informations::Instance().MOVE_BUY_COUNT;
+  _onMakeMove.Invoke();
+}
+
+void GamePlay::OutOfTime() {
+  if (CurrentState != GameState::GamePlay) return;
+  CurrentState = GameState::OutOfTime;
+  // The out-of-time page opens here and calls OutOfTimePage_Closed when it closes.
+}
+
+void GamePlay::OutOfTimePage_Closed() {
+  // The same test as the clock's: time is left when the shown seconds are above 0, so a give-up
+  // with less than half a second on the clock leaves for the menu too.
+  if (ShownSeconds() > 0) {
+    CurrentState = GameState::GamePlay;
+  } else {
+    Scenes::Load(SceneEnum::Menu, true);
+  }
+}
+
+void GamePlay::OutOfTimePage_OnBuyDone() {
+  _gameTime += static_cast<float>(Informations::Instance().TIME_BUY_VALUE);
+  _clockReported = false;  // the clock is armed again
+}
+
+void GamePlay::PowerUpPage_OnBuyDone() {}
+
+void GamePlay::OpenPowerUpShop(PowerUp pType) {
+  (void)pType;
+  CurrentState = GameState::PowerUpShop;
+  // The shop page opens here; until it exists the shop closes at once.
+  CurrentState = GameState::GamePlay;
+}
+
+void GamePlay::ItemMatched(int32_t index, const host::Vec3& p) {
+  (void)p;
+  if (index < 0 || static_cast<size_t>(index) >= Matches.size()) return;
+  Matches[static_cast<size_t>(index)].IsDone = true;
+  ++mathedCount;
+  WinCheck();
+}
+
+void GamePlay::WinCheck() {
+  if (CurrentState == GameState::GameOver) return;
+  if (mathedCount != static_cast<int32_t>(Matches.size())) return;
+  CurrentState = GameState::Win;
+  Invoke(0.5f, [this] { goToWin(); });
+}
+
+bool GamePlay::CanGetRewardCoin() const {
+  if (!Informations::Instance().Get_Coin_Once_Each_Level) return true;
+  const MainManager* manager = MainManager::Instance();
+  return manager->CurrentLevel == nullptr || !manager->CurrentLevel->IsDone();
+}
+
+void GamePlay::goToWin() {
+  MainManager& manager = *MainManager::Instance();
+  const Informations& economy = Informations::Instance();
+  WinReward reward;
+  reward.levelIndex = manager.CurrentLevelIndex;
+  if (CanGetRewardCoin()) {
+    reward.coinReward = economy.Win_Level_Normal_Coin;
+    reward.starCount = 0;  // the star counter's stars, once it exists
+    const int32_t seconds = host::RoundToInt(_gameTime);
+    if (seconds >= 1) {
+      reward.moves = economy.TIME_REWARD_Coin * host::RoundToInt(_gameTime / 15.0f);
+      reward.haveCoinMove = true;
+      reward.total = reward.coinReward + reward.moves + reward.starCount;
+    } else {
+      // No second left: the base reward and the stars, which is what the win page credits.
+      reward.total = reward.coinReward + reward.starCount;
+    }
+  }
+  if (manager.CurrentLevel != nullptr) manager.CurrentLevel->SetIsDone(true);
+  manager.CheckNextLevel();
+  LastWin = reward;
+  HasWon = true;
+  if (SfxsManager* sfx = SfxsManager::Instance()) SfxsManager::Play(sfx->Win);
+}
+
+void GamePlay::GoGameOver() {
+  if (CurrentState == GameState::Win) return;
+  CurrentState = GameState::GameOver;
+}
+
+Item* GamePlay::GetSisterItem(Item* i1) const {
+  if (i1 == nullptr || i1->ID < 0 || static_cast<size_t>(i1->ID) >= Matches.size()) return nullptr;
+  const auto& items = Matches[static_cast<size_t>(i1->ID)].Items;
+  for (size_t i = 0; i < items.size() && i < 2; ++i) {
+    if (items[i].Get() == i1) return items[1 - i].Get();
+  }
+  return nullptr;
+}
+
+void GamePlay::StarBoardGoZero(float t, std::function<void()> end) {
+  (void)t;
+  if (end) end();
+}
+
+void GamePlay::GetOutSlots() {
+  if (m_slots != nullptr) m_slots->GetOutSlots();
+}
+
+void GamePlay::ResetGame() {
+  host::Engine::Instance().Scenes().LoadFirstScene();
+}
+
+std::string GamePlay::GetTimeString(int32_t totalSeconds) {
+  std::string text;
+  if (totalSeconds > 3600) {
+    text = std::to_string(totalSeconds / 3600) + ":";
+    totalSeconds %= 3600;
+  }
+  return text + fmt::format("{}:{:02}", totalSeconds / 60, totalSeconds % 60);
+}
+
+float GamePlay::GetEaseFlow(float flow, RiroEaseMode ease) {
+  const float a = (flow - 1.0f) * (flow - 1.0f) * (flow - 1.0f);
+  switch (ease) {
+    case RiroEaseMode::Linear:
+      return flow;
+    case RiroEaseMode::CubicIn:
+      return flow * flow * flow;
+    case RiroEaseMode::CubicOut:
+      return a + 1.0f;
+    case RiroEaseMode::CubicInOut:
+      return 2.0f * flow < 1.0f ? 4.0f * flow * flow * flow : (8.0f * a + 1.0f) * 0.5f + 0.5f;
+  }
+  return 0.0f;
+}
