@@ -1,0 +1,96 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameMode.h"
+#include "core/GamePlay.h"
+#include "core/Item.h"
+#include "core/MainManager.h"
+#include "host/Audio.h"
+#include "host/AudioSource.h"
+#include "host/Collider.h"
+#include "host/Engine.h"
+#include "host/Rigidbody.h"
+#include "host/World.h"
+#include "host/backends/headless/HeadlessAudio.h"
+#include "screens/SfxsManager.h"
+#include "support/EngineFixture.h"
+
+namespace board_test {
+
+// A headless board for the hole and the slot bar: a main manager in the fixture's mode, the
+// sound effects (recorded by the headless audio), a session controller that only referees
+// (its level building is switched off), a static ground at y = 0, and real items.
+class BoardTest : public testing_support::EngineTest {
+ protected:
+  virtual GameMode Mode() const = 0;
+
+  void SetUp() override {
+    EngineTest::SetUp();
+    manager = &host::CreateObject("MainManager").AddComponent<MainManager>();
+    manager->SetCurrentModeInfo(static_cast<int32_t>(Mode()));  // what its Start reads
+    manager->CurrentMode = Mode();
+    MakeSounds();
+    session = &host::CreateObject("GamePlay").AddComponent<GamePlay>();
+    session->SetEnabled(false);  // no level: the test makes its own items
+    session->CurrentState = GameState::GamePlay;
+    auto& ground = host::CreateObject("Ground");
+    ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+    ground.AddComponent<host::BoxCollider>(host::BoxColliderDef{.size = {60.0f, 1.0f, 60.0f}});
+    Frames(1);
+  }
+
+  // An item of kind `id` standing on the board at (x, z); the session gets a match record per
+  // kind, plus one spare kind so that no test wins the level by accident.
+  Item& MakeItem(int32_t id, const host::Vec3& position) {
+    auto& object = host::CreateObject("Item-" + std::to_string(id));
+    object.SetTag(Item::FREE_TAG);
+    object.AddComponent<host::BoxCollider>(host::BoxColliderDef{.size = host::Vec3(0.8f)});
+    object.AddComponent<host::Rigidbody>(host::RigidbodyDef{.mass = 500.0f, .drag = 0.5f});
+    Item& item = object.AddComponent<Item>();
+    item.Init(id, position);
+    while (session->Matches.size() <= static_cast<size_t>(id) + 1) {
+      session->Matches.push_back(
+          GamePlay::Match{.ID = static_cast<int32_t>(session->Matches.size())});
+    }
+    session->Matches[static_cast<size_t>(id)].Items.emplace_back(&item);
+    return item;
+  }
+
+  // Runs whole frames until `seconds` of game time have passed.
+  void Seconds(float seconds) { Frames(static_cast<int>(std::ceil(seconds / FRAME))); }
+
+  size_t Plays(const std::string& clip) const {
+    return dynamic_cast<host::HeadlessAudio&>(engine->GetAudio().Output()).PlayCount(clip);
+  }
+
+  bool Logged(const std::string& error) const {
+    return logs.Find(host::LogLevel::Error, error) != nullptr;
+  }
+
+  MainManager* manager = nullptr;
+  GamePlay* session = nullptr;
+
+ private:
+  void MakeSounds() {
+    auto& object = host::CreateObject("SfxsManager");
+    auto& sfx = object.AddComponent<SfxsManager>();
+    auto source = [&](const char* name) {
+      host::AudioClipPtr clip = engine->GetAudio().AddClip({.name = name, .lengthSeconds = 0.2f});
+      return &host::CreateObject(name, &object.GetTransform())
+                  .AddComponent<host::AudioSource>(host::AudioSourceDef{.clip = clip});
+    };
+    sfx.DropItem = source("DropItem");
+    sfx.DropInHole = source("DropInHole");
+    sfx.Matched = source("Matched");
+    sfx.WrongMatch = source("WrongMatch");
+    sfx.Poof = source("Poof");
+  }
+};
+
+}  // namespace board_test
