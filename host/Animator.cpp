@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "host/Engine.h"
 #include "host/Errors.h"
 #include "host/Guard.h"
 #include "host/Log.h"
@@ -13,6 +14,9 @@ namespace host {
 namespace {
 // A frame longer than this many loops of a looping clip fires each event at most this often.
 constexpr int MAX_LOOPS_PER_ADVANCE = 64;
+// States passed through by exit times in one frame, at most (a ring of zero-length waits
+// cannot hang the frame).
+constexpr int MAX_HOPS_PER_UPDATE = 8;
 
 const char* KindName(ParameterKind kind) {
   return kind == ParameterKind::Bool ? "bool" : "trigger";
@@ -38,7 +42,9 @@ int Animator::Parameter(const std::string& name, ParameterKind kind) const {
 
 void Animator::SetBool(const std::string& name, bool value) {
   const int i = Parameter(name, ParameterKind::Bool);
-  if (i >= 0) values_[static_cast<size_t>(i)] = value;
+  if (i < 0) return;
+  values_[static_cast<size_t>(i)] = value;
+  if (IsActiveAndEnabled()) TryTransition(false);
 }
 
 bool Animator::GetBool(const std::string& name) const {
@@ -48,7 +54,9 @@ bool Animator::GetBool(const std::string& name) const {
 
 void Animator::SetTrigger(const std::string& name) {
   const int i = Parameter(name, ParameterKind::Trigger);
-  if (i >= 0) values_[static_cast<size_t>(i)] = true;
+  if (i < 0) return;
+  values_[static_cast<size_t>(i)] = true;
+  if (IsActiveAndEnabled()) TryTransition(false);
 }
 
 void Animator::ResetTrigger(const std::string& name) {
@@ -88,17 +96,23 @@ void Animator::Play(const std::string& state) {
     Log::Warning("Animator \"" + controller_->name + "\" has no state \"" + state + "\"");
     return;
   }
-  Enter(index);
+  Enter(index, Clock());
 }
 
 void Animator::Rebind() {
   values_.assign(controller_->parameters.size(), false);
   for (size_t i = 0; i < values_.size(); ++i) values_[i] = controller_->parameters[i].defaultValue;
-  Enter(controller_->entry);
+  Enter(controller_->entry, Clock());
 }
 
-void Animator::Enter(int state) {
+double Animator::Clock() const {
+  if (!Engine::Exists()) return 0.0;
+  return def_.unscaledTime ? Time::UnscaledTimeExact() : Time::TimeExact();
+}
+
+void Animator::Enter(int state, double at) {
   state_ = state;
+  enteredAt_ = at;
   time_ = 0.0;
   fromStart_ = true;
   ++generation_;
@@ -113,19 +127,18 @@ void Animator::OnDisable() {
 }
 
 void Animator::Update() {
-  Advance(def_.unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
-}
-
-void Animator::Advance(float seconds) {
-  if (seconds < 0.0f) seconds = 0.0f;
-  const uint64_t generation = generation_;
-  const double from = time_;
-  time_ += static_cast<double>(seconds) * State().speed;
-  const bool includeFrom = fromStart_;
-  fromStart_ = false;
-  FireEvents(from, time_, includeFrom);
-  if (generation != generation_) return;  // a handler changed the state or switched us off
-  TryTransition();
+  const double now = Clock();
+  uint64_t generation = generation_;
+  for (int hop = 0; hop < MAX_HOPS_PER_UPDATE; ++hop) {
+    const double from = time_;
+    time_ = std::max(from, (now - enteredAt_) * State().speed);
+    const bool includeFrom = fromStart_;
+    fromStart_ = false;
+    FireEvents(from, time_, includeFrom);
+    if (generation_ != generation) return;  // a handler changed the state or switched us off
+    if (!TryTransition(true)) return;
+    generation = generation_;  // a transition entered a new state: play it up to now as well
+  }
 }
 
 void Animator::FireEvents(double from, double to, bool includeFrom) {
@@ -145,8 +158,8 @@ void Animator::FireEvents(double from, double to, bool includeFrom) {
     const double base = k * length;
     for (const AnimationEvent& e : s.events) {
       const double at = base + e.time;
-      const bool after = includeFrom ? at >= from : at > from;
-      if (!after || at > to) continue;
+      const bool after = includeFrom ? at >= from : at > from + TIME_EPSILON;
+      if (!after || at > to + TIME_EPSILON) continue;
       Fire(e);
       if (generation != generation_) return;
     }
@@ -165,11 +178,11 @@ void Animator::Fire(const AnimationEvent& event) {
                "\"");
 }
 
-bool Animator::TryTransition() {
+bool Animator::TryTransition(bool withExitTime) {
   for (const AnimatorTransition& t : controller_->transitions) {
     if (t.from >= 0 && t.from != state_) continue;
     if (t.from < 0 && t.to == state_) continue;  // "any" never re-enters the current state
-    if (t.exitTime && NormalizedTime() < *t.exitTime) continue;
+    if (t.exitTime && (!withExitTime || NormalizedTime() < *t.exitTime - TIME_EPSILON)) continue;
     bool holds = true;
     for (const AnimatorCondition& c : t.conditions) {
       if (values_[static_cast<size_t>(c.parameter)] != c.value) {
@@ -184,7 +197,13 @@ bool Animator::TryTransition() {
         values_[static_cast<size_t>(c.parameter)] = false;
       }
     }
-    Enter(t.to);
+    // A transition by exit time happened when the clip reached it, not when this frame noticed.
+    double at = Clock();
+    const AnimatorState& from = State();
+    if (t.exitTime && from.speed > 0.0f) {
+      at = std::min(at, enteredAt_ + *t.exitTime * from.length / from.speed);
+    }
+    Enter(t.to, at);
     return true;
   }
   return false;

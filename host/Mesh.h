@@ -17,6 +17,7 @@ struct Mesh {
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;
   std::vector<uint32_t> indices;  // three per triangle
+  std::vector<Vec4> colors;       // per vertex RGBA 0..1 (multi-colour items), or empty
   Bounds bounds;                  // of the positions, in mesh space
 
   void RecalculateBounds() {
