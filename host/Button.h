@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "host/Behaviour.h"
 #include "host/Event.h"
+#include "host/Ref.h"
 
 namespace host {
 
@@ -28,15 +31,20 @@ class Button : public Behaviour {
 
   RectTransform& GetRectTransform() const;
 
+  // Every attached button, in creation order (the hit test walks them).
+  static const std::vector<Button*>& All();
+
   void OnDisable() override { pressed_ = false; }
 
  protected:
   void OnAttach() override;  // gives the object a rectangle when it has none
+  void OnDetach() override;
 
  private:
   friend class UIState;
   bool interactable_;
   bool pressed_ = false;
+  mutable Ref<RectTransform> rect_;  // the object's rectangle, looked up once
 };
 
 }  // namespace host

@@ -4,13 +4,28 @@
 #include "host/SceneObject.h"
 
 namespace host {
+namespace {
+std::vector<Graphic*> g_graphics;
+}  // namespace
+
+const std::vector<Graphic*>& Graphic::All() {
+  return g_graphics;
+}
 
 void Graphic::OnAttach() {
-  RectTransform::Of(GetObject());
+  g_graphics.push_back(this);
+  rect_ = &RectTransform::Of(GetObject());
+}
+
+void Graphic::OnDetach() {
+  std::erase(g_graphics, this);
 }
 
 RectTransform& Graphic::GetRectTransform() const {
-  return RectTransform::Of(GetObject());
+  if (RectTransform* r = rect_.Get(); r != nullptr && !r->IsDestroying()) return *r;
+  RectTransform& r = RectTransform::Of(GetObject());
+  rect_ = &r;
+  return r;
 }
 
 }  // namespace host

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "host/Behaviour.h"
 #include "host/Color.h"
+#include "host/Ref.h"
 
 namespace host {
 
@@ -21,13 +24,18 @@ class Graphic : public Behaviour {
 
   RectTransform& GetRectTransform() const;
 
+  // Every attached graphic, in creation order (the hit test walks them).
+  static const std::vector<Graphic*>& All();
+
  protected:
   Graphic(const Color& color, bool raycastTarget) : color_(color), raycastTarget_(raycastTarget) {}
   void OnAttach() override;  // gives the object a rectangle when it has none
+  void OnDetach() override;
 
  private:
   Color color_;
   bool raycastTarget_;
+  mutable Ref<RectTransform> rect_;  // the object's rectangle, looked up once
 };
 
 }  // namespace host

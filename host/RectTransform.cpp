@@ -1,34 +1,67 @@
 #include "host/RectTransform.h"
 
+#include <vector>
+
 #include "host/Canvas.h"
 #include "host/SceneObject.h"
 
 namespace host {
+namespace {
+std::vector<RectTransform*> g_rects;  // every attached rectangle, for the layout pass
+uint64_t g_layoutPass = 0;
+}  // namespace
 
 RectTransform& RectTransform::Of(SceneObject& object) {
   if (auto* r = object.GetComponent<RectTransform>()) return *r;
   return object.AddComponent<RectTransform>();
 }
 
-RectTransform::Frame RectTransform::Compute() const {
-  const SceneObject* parentObject = GetObject().ParentObject();
-  Rect parentRect;  // a parent that is no rectangle counts as a point at its origin
-  if (parentObject != nullptr) {
-    if (const auto* p = parentObject->GetComponent<RectTransform>()) {
-      p->Sync();
-      parentRect = p->rect_;
-    }
+const RectTransform* RectTransform::ParentRect() const {
+  const SceneObject* parent = GetObject().ParentObject();
+  if (parent == nullptr) return nullptr;
+  if (parent->Handle() == lookedUpParent_) {
+    if (const RectTransform* p = parentRect_.Get(); p != nullptr && !p->IsDestroying()) return p;
   }
+  RectTransform* p = parent->GetComponent<RectTransform>();
+  lookedUpParent_ = parent->Handle();
+  parentRect_ = p;
+  return p;
+}
+
+RectTransform::Frame RectTransform::Compute(const RectTransform* parent) const {
+  // A parent that is no rectangle counts as a point at its origin.
+  const Rect parentRect = parent != nullptr ? parent->rect_ : Rect{};
   const Vec2 aMin = parentRect.Min() + parentRect.Size() * def_.anchorMin;
   const Vec2 aMax = parentRect.Min() + parentRect.Size() * def_.anchorMax;
   const Vec2 size = aMax - aMin + def_.sizeDelta;
+  const SceneObject* parentObject = GetObject().ParentObject();
   return Frame{Rect{-def_.pivot.x * size.x, -def_.pivot.y * size.y, size.x, size.y},
                aMin + (aMax - aMin) * def_.pivot,
                parentObject != nullptr ? parentObject->Handle() : ObjectHandle{}};
 }
 
+void RectTransform::OnDetach() {
+  std::erase(g_rects, this);
+}
+
+void RectTransform::LayoutAll() {
+  ++g_layoutPass;
+  for (const RectTransform* r : g_rects) r->SyncInPass(g_layoutPass);
+}
+
+void RectTransform::SyncInPass(uint64_t pass) const {
+  if (laidOutInPass_ == pass) return;
+  laidOutInPass_ = pass;
+  const RectTransform* parent = ParentRect();
+  if (parent != nullptr) parent->SyncInPass(pass);
+  SyncUnder(parent);
+}
+
 void RectTransform::OnAttach() {
-  const Frame f = Compute();
+  g_rects.push_back(this);
+  const RectTransform* parent = ParentRect();
+  if (parent != nullptr) parent->Sync();
+  const Frame f = Compute(parent);
   rect_ = f.rect;
   reference_ = f.reference;
   syncedParent_ = f.parent;
@@ -42,7 +75,17 @@ void RectTransform::Sync() const {
     driver_->PlaceRoot();
     return;
   }
-  const Frame f = Compute();
+  const RectTransform* parent = ParentRect();
+  if (parent != nullptr) parent->Sync();
+  SyncUnder(parent);
+}
+
+void RectTransform::SyncUnder(const RectTransform* parent) const {
+  if (driver_ != nullptr && driver_->IsRootCanvas()) {
+    driver_->PlaceRoot();
+    return;
+  }
+  const Frame f = Compute(parent);
   // Same parent, moved reference point: carry the object along. After a re-parenting the
   // local position is kept as it is (the anchored position then reads against the new parent).
   if (f.parent == syncedParent_ && f.reference != reference_) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "host/Component.h"
 #include "host/Math.h"
 #include "host/Object.h"
 #include "host/Rect.h"
+#include "host/Ref.h"
 
 namespace host {
 
@@ -67,27 +69,42 @@ class RectTransform : public Component {
   // The root canvas this rectangle is laid out in, or null.
   Canvas* GetCanvas() const;
 
-  // Brings the rectangle up to date with its parents (reads call it; the UI pass calls it on
-  // every rectangle once a frame).
+  // Brings the rectangle up to date with its parents (reads call it; the UI pass lays every
+  // active rectangle out once a frame, top down).
   void Sync() const;
+  // The local rectangle as of the last update, without updating: for the renderer, which lays
+  // everything out once with UI::ForceLayout and then reads many rectangles.
+  const Rect& LaidOutRect() const { return rect_; }
 
  protected:
   void OnAttach() override;
+  void OnDetach() override;
 
  private:
   friend class Canvas;
+  friend class UIState;
+  // Brings every rectangle up to date, each once, parents before children.
+  static void LayoutAll();
+  void SyncInPass(uint64_t pass) const;
   struct Frame {
     Rect rect;       // own local units
     Vec2 reference;  // parent units: where the pivot sits at anchored position zero
     ObjectHandle parent;
   };
-  Frame Compute() const;
+  // The parent object's rectangle, or null; the lookup is kept while the parent stays.
+  const RectTransform* ParentRect() const;
+  Frame Compute(const RectTransform* parent) const;
+  // Updates this rectangle alone; `parent` (ParentRect()) must be up to date.
+  void SyncUnder(const RectTransform* parent) const;
 
   RectTransformDef def_;      // anchoredPosition is only the starting value; the Transform keeps it
   Canvas* driver_ = nullptr;  // the canvas on this object, which places root rectangles itself
   mutable Rect rect_;
   mutable Vec2 reference_{0.0f};
   mutable ObjectHandle syncedParent_;
+  mutable ObjectHandle lookedUpParent_;
+  mutable Ref<RectTransform> parentRect_;
+  mutable uint64_t laidOutInPass_ = 0;
 };
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "host/UI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/Button.h"
@@ -23,45 +24,80 @@ bool Usable(const Canvas& c) {
   return c.IsRootCanvas() && c.IsActiveAndEnabled();
 }
 
-// Whether the object catches the pointer at `screen`; sets `blocked` when a disabled canvas on
-// it hides its whole subtree.
-bool CatchesPointer(const SceneObject& object, const Vec2& screen, bool& blocked) {
-  bool target = false;
-  for (const auto& c : object.Components()) {
-    if (c->IsDestroying()) continue;
-    if (const auto* canvas = dynamic_cast<const Canvas*>(c.get())) {
-      if (!canvas->Enabled()) {
-        blocked = true;
-        return false;
-      }
-    } else if (const auto* g = dynamic_cast<const Graphic*>(c.get())) {
-      target = target || (g->Enabled() && g->RaycastTarget());
-    } else if (const auto* b = dynamic_cast<const Button*>(c.get())) {
-      target = target || b->Enabled();
+std::optional<Vec3> OnPlane(const RectTransform& rect, const Vec2& screen, const Camera* camera);
+
+// Whether the laid-out rectangle covers the screen point.
+bool Covers(const RectTransform& rect, const Vec2& screen) {
+  const auto world = OnPlane(rect, screen, nullptr);
+  return world &&
+         rect.LaidOutRect().Contains(Vec2(rect.GetTransform().InverseTransformPoint(*world)));
+}
+
+// The root canvas that shows the object, or null when none does: no canvas above it, or one
+// on the way up is switched off, or the root canvas is not in use.
+const Canvas* ShowingCanvas(const SceneObject& object) {
+  const Canvas* root = nullptr;
+  for (const SceneObject* o = &object; o != nullptr; o = o->ParentObject()) {
+    if (const auto* c = o->GetComponent<Canvas>()) {
+      if (!c->Enabled()) return nullptr;
+      root = c;
     }
   }
-  if (!target) return false;
-  const auto* rect = object.GetComponent<RectTransform>();
-  return rect != nullptr && UI::RectangleContainsScreenPoint(*rect, screen);
+  return root != nullptr && Usable(*root) ? root : nullptr;
 }
 
-// Depth first in reverse drawing order (later siblings and children are drawn on top).
-SceneObject* HitInTree(SceneObject& object, const Vec2& screen) {
-  if (!object.ActiveSelf()) return nullptr;
-  bool blocked = false;
-  const bool here = CatchesPointer(object, screen, blocked);
-  if (blocked) return nullptr;
-  const auto& children = object.ChildObjects();
-  for (size_t i = children.size(); i-- > 0;) {
-    if (SceneObject* hit = HitInTree(*children[i], screen)) return hit;
+int Depth(const SceneObject& object) {
+  int depth = 0;
+  for (const SceneObject* o = object.ParentObject(); o != nullptr; o = o->ParentObject()) ++depth;
+  return depth;
+}
+
+// Whether `a` is drawn after `b` in their common tree: depth first, a parent before its
+// children, siblings in order. Two different objects only.
+bool DrawnAfter(const SceneObject& a, const SceneObject& b) {
+  const SceneObject* x = &a;
+  const SceneObject* y = &b;
+  int dx = Depth(a);
+  int dy = Depth(b);
+  for (; dx > dy; --dx) {
+    x = x->ParentObject();
+    if (x == &b) return true;  // a is below b
   }
-  return here ? &object : nullptr;
+  for (; dy > dx; --dy) {
+    y = y->ParentObject();
+    if (y == &a) return false;  // b is below a
+  }
+  while (x->ParentObject() != y->ParentObject()) {
+    x = x->ParentObject();
+    y = y->ParentObject();
+  }
+  return x->GetTransform().SiblingIndex() > y->GetTransform().SiblingIndex();
 }
 
-void LayoutTree(const SceneObject& object) {
-  if (const auto* rect = object.GetComponent<RectTransform>()) rect->Sync();
-  for (const SceneObject* child : object.ChildObjects()) LayoutTree(*child);
+size_t DrawIndex(const Canvas* canvas) {
+  const auto& order = Canvas::InDrawOrder();
+  return static_cast<size_t>(std::find(order.begin(), order.end(), canvas) - order.begin());
 }
+
+// Keeps the top-most of the hits seen so far.
+struct TopHit {
+  SceneObject* object = nullptr;
+  const Canvas* canvas = nullptr;
+
+  void Consider(const Behaviour& target, const RectTransform& rect, const Vec2& screen) {
+    SceneObject& o = target.GetObject();
+    if (&o == object || !target.Enabled() || target.IsDestroying()) return;
+    if (!Covers(rect, screen) || !o.ActiveInHierarchy()) return;
+    const Canvas* c = ShowingCanvas(o);
+    if (c == nullptr) return;
+    if (object != nullptr) {
+      const bool above = c != canvas ? DrawIndex(c) > DrawIndex(canvas) : DrawnAfter(o, *object);
+      if (!above) return;
+    }
+    object = &o;
+    canvas = c;
+  }
+};
 
 // The nearest enabled button on the object or above it, within its canvas.
 Button* ButtonAbove(SceneObject* object) {
@@ -71,10 +107,10 @@ Button* ButtonAbove(SceneObject* object) {
   return nullptr;
 }
 
-// The point where the line of sight through a screen point meets the rectangle's plane.
+// The point where the line of sight through a screen point meets the rectangle's plane, with
+// the rectangle as it was last laid out.
 std::optional<Vec3> OnPlane(const RectTransform& rect, const Vec2& screen, const Camera* camera) {
   const Transform& t = rect.GetTransform();
-  rect.Sync();
   const Vec3 normal = t.Rotation() * Vec3(0.0f, 0.0f, 1.0f);
   Ray ray{Vec3(screen, 0.0f), Vec3(0.0f, 0.0f, 1.0f)};  // canvas space: straight into the screen
   if (camera != nullptr) ray = camera->ScreenPointToRay(screen);
@@ -94,21 +130,23 @@ bool UI::IsPointerOverUI() {
 }
 
 SceneObject* UI::ObjectAt(const Vec2& screen) {
+  State().Layout();
   return State().Raycast(screen);
 }
 
 std::optional<Vec3> UI::ScreenPointToWorldPointInRectangle(const RectTransform& rect,
                                                            const Vec2& screen,
                                                            const Camera* camera) {
+  rect.Sync();
   return OnPlane(rect, screen, camera);
 }
 
 std::optional<Vec2> UI::ScreenPointToLocalPointInRectangle(const RectTransform& rect,
                                                            const Vec2& screen,
                                                            const Camera* camera) {
-  const auto world = OnPlane(rect, screen, camera);
+  const auto world = ScreenPointToWorldPointInRectangle(rect, screen, camera);
   if (!world) return std::nullopt;
-  return Vec2(rect.InverseTransformPoint(*world));
+  return Vec2(rect.GetTransform().InverseTransformPoint(*world));
 }
 
 bool UI::RectangleContainsScreenPoint(const RectTransform& rect, const Vec2& screen,
@@ -128,18 +166,18 @@ void UI::ForceLayout() {
 // ---- UIState ----
 
 void UIState::Layout() const {
-  for (const Canvas* c : Canvas::InDrawOrder()) {
-    if (Usable(*c)) LayoutTree(c->GetObject());
-  }
+  RectTransform::LayoutAll();
 }
 
+// Walks the flat lists of targets (a hit test costs one rectangle test per target, no tree
+// walk); only the few hits are ordered.
 SceneObject* UIState::Raycast(const Vec2& screen) const {
-  const auto& canvases = Canvas::InDrawOrder();
-  for (size_t i = canvases.size(); i-- > 0;) {
-    if (!Usable(*canvases[i])) continue;
-    if (SceneObject* hit = HitInTree(canvases[i]->GetObject(), screen)) return hit;
+  TopHit top;
+  for (const Graphic* g : Graphic::All()) {
+    if (g->RaycastTarget()) top.Consider(*g, g->GetRectTransform(), screen);
   }
-  return nullptr;
+  for (const Button* b : Button::All()) top.Consider(*b, b->GetRectTransform(), screen);
+  return top.object;
 }
 
 void UIState::SetPressed(Button* button) {
@@ -149,22 +187,34 @@ void UIState::SetPressed(Button* button) {
 
 void UIState::Update(const InputState& input) {
   Layout();
-  SceneObject* hit = Raycast(input.PointerPosition());
-  overUI_ = hit != nullptr;
-  Button* under = hit != nullptr ? ButtonAbove(hit) : nullptr;
-
-  if (input.PointerDown()) SetPressed(under != nullptr && under->Interactable() ? under : nullptr);
+  // A touch screen has no hover: with the pointer up, nothing is pressed or under it.
+  if (!input.PointerDown() && !input.PointerHeld() && !input.PointerUp()) {
+    overUI_ = false;
+    SetPressed(nullptr);
+    return;
+  }
+  const Vec2 at = input.PointerPosition();
+  if (input.PointerDown()) {
+    SceneObject* hit = Raycast(at);
+    overUI_ = hit != nullptr;
+    Button* under = hit != nullptr ? ButtonAbove(hit) : nullptr;
+    SetPressed(under != nullptr && under->Interactable() ? under : nullptr);
+  }
   Button* pressed = pressed_.Get();
   if (pressed == nullptr) return;
   if (!pressed->IsActiveAndEnabled()) {  // hidden or switched off while held: no click
     SetPressed(nullptr);
     return;
   }
-  pressed->pressed_ = input.PointerHeld() && under == pressed;
-  if (!input.PointerUp()) return;
-  const bool click = under == pressed && pressed->Interactable();
-  SetPressed(nullptr);
-  if (click) GuardedCall("OnClick", pressed, [pressed] { pressed->OnClick.Invoke(); });
+  if (input.PointerUp()) {
+    SceneObject* hit = Raycast(at);  // what appeared over the button meanwhile still blocks it
+    const bool click = hit != nullptr && ButtonAbove(hit) == pressed && pressed->Interactable();
+    SetPressed(nullptr);
+    if (click) GuardedCall("OnClick", pressed, [pressed] { pressed->OnClick.Invoke(); });
+    return;
+  }
+  // While held, only the pressed look changes: one rectangle test, not a full hit test.
+  pressed->pressed_ = Covers(pressed->GetRectTransform(), at);
 }
 
 }  // namespace host

@@ -18,8 +18,10 @@ class SceneObject;
 // the conversions go through the plane of a rectangle seen by that camera.
 class UI {
  public:
-  // The pointer was over a raycast target of an active canvas when this frame's UI pass ran
-  // (before any click of the frame was handled): the game leaves that press alone.
+  // The press going on (from the frame the pointer went down to the frame it came up) began
+  // over a raycast target of an active canvas, as found before any click of that frame was
+  // handled: the game leaves that press alone. False while the pointer is up, as on a touch
+  // screen.
   static bool IsPointerOverUI();
   // The top-most raycast target (a graphic or button's object) at a screen point, or null.
   static SceneObject* ObjectAt(const Vec2& screen);
@@ -44,7 +46,8 @@ class UI {
 
 // The UI pass, owned by the engine and run each frame after input is polled: it lays the
 // canvases out, finds what the pointer is over, tracks the button pressed, and clicks it when
-// the pointer comes up over it again. Walks the canvas trees without allocating.
+// the pointer comes up over it again. Allocates nothing; a full hit test runs only on the frames
+// in which the pointer goes down or comes up.
 class UIState {
  public:
   void Update(const InputState& input);

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "host/Behaviour.h"
 #include "host/Canvas.h"
@@ -178,6 +179,26 @@ TEST(ButtonTest, APanelAboveBlocksTheButtonAndTheGameUntilItIsHidden) {
   f.Play();
   EXPECT_EQ(f.clicks, 1);
   EXPECT_EQ(game.pressesForTheGame, 1);  // the button's press never reached the game
+}
+
+// A drag that starts on a button belongs to the UI until it ends, and one that starts on the
+// board stays the game's when it passes over a button.
+TEST(ButtonTest, APressBelongsToWhereItBeganUntilTheRelease) {
+  ButtonFixture f;
+  const Vec2 board{270, 100};
+  std::vector<bool> over;
+  auto record = [&over](int frames, host::Engine& engine) {
+    for (int i = 0; i < frames; ++i) {
+      engine.RunFrame(1.0f / 60.0f);
+      over.push_back(host::UI::IsPointerOverUI());
+    }
+  };
+  f.Pointer().Press(f.On({0.5f, 0.5f})).MoveTo(board).Release().Idle();
+  record(4, f.engine);
+  f.Pointer().Press(board).MoveTo(f.On({0.5f, 0.5f})).Release();
+  record(3, f.engine);
+  EXPECT_EQ(over, (std::vector<bool>{true, true, true, false, false, false, false}));
+  EXPECT_EQ(f.clicks, 0);
 }
 
 TEST(ButtonTest, AClickThatHidesItsPanelStillKeepsThatPressFromTheGame) {
