@@ -1,0 +1,312 @@
+#include "core/SlotsManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "BoardTestSupport.h"
+#include "core/HoleParticle.h"
+#include "core/Item.h"
+#include "core/Slot.h"
+#include "core/SlotDestroyer.h"
+#include "host/Animator.h"
+#include "host/Outline.h"
+#include "host/ParticleSystem.h"
+#include "host/SceneObject.h"
+#include "host/TriggerVolume.h"
+#include "host/World.h"
+
+namespace {
+
+constexpr host::Vec3 BAR_AT{0.0f, 0.0f, -5.5f};
+constexpr float SPACING = 1.3f;
+
+// A slot bar wired as the board builder wires it, switched on as in mode Tripple.
+class SlotsManagerTest : public board_test::BoardTest {
+ protected:
+  GameMode Mode() const override { return GameMode::Tripple; }
+
+  SlotsManager& MakeBar(int slotCount = 7, int destroyers = 2, int puffs = 2) {
+    auto& object = host::CreateObject("Slots");
+    object.GetTransform().SetPosition(BAR_AT);
+    object.AddComponent<host::TriggerVolume>(
+        host::TriggerVolumeDef{.size = {9.8f, 2.4f, 1.9f}, .center = {0.0f, 1.2f, 0.0f}});
+    std::vector<Slot*> slots;
+    const float firstX = -0.5f * SPACING * static_cast<float>(slotCount - 1);
+    for (int i = 0; i < slotCount; ++i) {
+      auto& slotObject = Child(object, "Slot" + std::to_string(i),
+                               {firstX + SPACING * static_cast<float>(i), 0.0f, 0.0f});
+      auto& place = Child(slotObject, "Place", {0.0f, 0.55f, 0.0f});
+      auto& lock = Child(slotObject, "Lock", host::Vec3(0.0f));
+      slots.push_back(&slotObject.AddConfigured<Slot>([&](Slot& s) {
+        s.MyTransform = &place.GetTransform();
+        s.LockObj = &lock;
+      }));
+    }
+    std::vector<SlotDestroyer*> carriers;
+    for (int i = 0; i < destroyers; ++i) {
+      auto& carrier = Child(object, "SlotDestroyer" + std::to_string(i), host::Vec3(0.0f));
+      auto& animator = carrier.AddComponent<host::Animator>("SlotDestroyer");
+      auto& c1 = Child(carrier, "coffin1", {-SPACING, 0.0f, 0.0f});
+      auto& c2 = Child(carrier, "coffin2", host::Vec3(0.0f));
+      auto& c3 = Child(carrier, "coffin3", {SPACING, 0.0f, 0.0f});
+      carriers.push_back(&carrier.AddConfigured<SlotDestroyer>([&](SlotDestroyer& d) {
+        d._place1 = &c1.GetTransform();
+        d._place2 = &c2.GetTransform();
+        d._place3 = &c3.GetTransform();
+        d._animator = &animator;
+      }));
+    }
+    std::vector<HoleParticle*> puffPool;
+    for (int i = 0; i < puffs; ++i) {
+      auto& puff = Child(object, "SlotParticle" + std::to_string(i), host::Vec3(0.0f));
+      auto& particles = puff.AddComponent<host::ParticleSystem>();
+      puffPool.push_back(&puff.AddConfigured<HoleParticle>([&](HoleParticle& p) {
+        p._Particles = {&particles};
+        p._DeactiveTime = 1.0f;
+      }));
+      puff.SetActive(false);
+    }
+    SlotsManager& bar = object.AddConfigured<SlotsManager>([&](SlotsManager& s) {
+      s.Slots = slots;
+      s._destroyers = carriers;
+      s._particles = puffPool;
+    });
+    session->m_slots = &bar;
+    bar.Active();
+    return bar;
+  }
+
+  static host::SceneObject& Child(host::SceneObject& parent, const std::string& name,
+                                  const host::Vec3& local) {
+    auto& child = host::CreateObject(name, &parent.GetTransform());
+    child.GetTransform().SetLocalPosition(local);
+    return child;
+  }
+
+  // Items standing on the board in a row, one per kind given.
+  std::vector<Item*> Row(const std::vector<int32_t>& kinds) {
+    std::vector<Item*> items;
+    for (int32_t kind : kinds) {
+      const float x = -7.0f + 1.5f * static_cast<float>(made++ % 10);
+      const float z = 1.5f * static_cast<float>(made / 10);
+      items.push_back(&MakeItem(kind, {x, 0.4f, z}));
+    }
+    Frames(1);
+    return items;
+  }
+
+  void Tap(const std::vector<Item*>& items) {
+    for (Item* item : items) session->TapOnItem(item);
+  }
+
+  static std::vector<int32_t> Kinds(const SlotsManager& bar) {
+    std::vector<int32_t> kinds;
+    for (const host::Ref<Item>& entry : bar.CurrentItems) kinds.push_back(entry->ID);
+    return kinds;
+  }
+
+  static std::vector<Item*> ItemsOf(const SlotsManager& bar) {
+    std::vector<Item*> items;
+    for (const host::Ref<Item>& entry : bar.CurrentItems) items.push_back(entry.Get());
+    return items;
+  }
+
+  int made = 0;
+};
+
+constexpr int32_t A = 0, B = 1, C = 2, D = 3, E = 4, F = 5, G = 6, H = 7;
+
+TEST_F(SlotsManagerTest, ActiveUsesTheFirstSevenSlotsAndLocksTheRest) {
+  SlotsManager& bar = MakeBar(9);
+  EXPECT_EQ(bar.currentActiveSlots, 7);
+  ASSERT_EQ(bar.ActiveSlots.size(), 7u);
+  for (size_t i = 0; i < bar.Slots.size(); ++i) {
+    const bool locked = i >= 7;
+    EXPECT_EQ(bar.Slots[i]->IsLock, locked) << i;
+    EXPECT_EQ(bar.Slots[i]->LockObj->ActiveSelf(), locked) << i;
+    if (!locked) {
+      EXPECT_EQ(bar.ActiveSlots[i], bar.Slots[i]);
+    }
+  }
+  for (SlotDestroyer* d : bar._destroyers) EXPECT_TRUE(d->IsFree());
+
+  // Seven kinds fill the bar; no item is ever sent to a locked slot.
+  const std::vector<Item*> items = Row({A, B, C, D, E, F, G, H});
+  Tap(items);
+  for (Item* item : items) {
+    EXPECT_NE(item->holePlace, bar.Slots[7]->MyTransform);
+    EXPECT_NE(item->holePlace, bar.Slots[8]->MyTransform);
+  }
+  EXPECT_EQ(bar.CurrentItems.size(), 7u);
+}
+
+TEST_F(SlotsManagerTest, KindsStandTogetherAtTheirFirstItemsPlace) {
+  SlotsManager& bar = MakeBar();
+  const std::vector<Item*> items = Row({A, B, A, C, B});  // a1 b1 a2 c1 b2
+  Tap({items[0], items[1], items[2], items[3]});
+  EXPECT_EQ(Kinds(bar), (std::vector<int32_t>{A, A, B, C}));
+  Tap({items[4]});
+
+  const std::vector<Item*> want{items[0], items[2], items[1], items[4], items[3]};
+  EXPECT_EQ(ItemsOf(bar), want);
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_TRUE(want[i]->IsReserved());
+    EXPECT_EQ(want[i]->holePlace, bar.ActiveSlots[i]->MyTransform) << i;
+    EXPECT_EQ(want[i]->targetScale, want[i]->defaultScale * 0.5f);
+  }
+  Seconds(1.0f);
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_TRUE(want[i]->IsInHolePlace()) << i;
+  EXPECT_EQ(bar.matchedID, -1);
+}
+
+TEST_F(SlotsManagerTest, SevenKindsFillTheBarAndLose) {
+  SlotsManager& bar = MakeBar();
+  const std::vector<Item*> items = Row({A, B, C, D, E, F, G});
+  Tap({items.begin(), items.end() - 1});
+  EXPECT_EQ(session->CurrentState, GameState::GamePlay);
+  Tap({items.back()});  // decided as the seventh is sorted in, before it reaches its slot
+  EXPECT_EQ(session->CurrentState, GameState::GameOver);
+  EXPECT_FALSE(items.back()->IsInHolePlace());
+  EXPECT_EQ(bar.CurrentItems.size(), 7u);
+}
+
+TEST_F(SlotsManagerTest, ATripleInAFullBarIsCarriedOffWithoutGameOver) {
+  SlotsManager& bar = MakeBar();
+  const std::vector<Item*> items = Row({A, A, B, B, C, C, A});
+  const host::Ref<Item> a1 = items[0], a2 = items[1], a3 = items[6];
+  Tap(items);
+
+  EXPECT_EQ(session->CurrentState, GameState::GamePlay);
+  EXPECT_EQ(Kinds(bar), (std::vector<int32_t>{A, A, A, B, B, C, C}));
+  EXPECT_EQ(bar.matchedID, A);
+  EXPECT_EQ(bar.currentMatchingIndex, A);
+  EXPECT_EQ(bar.matchedIndexes, (std::vector<int32_t>{0, 1, 2}));
+  for (const host::Ref<Item>& item : bar._matchedItems) {
+    EXPECT_TRUE(item->isMatching);
+    ASSERT_NE(item->_outline, nullptr);
+    EXPECT_TRUE(item->_outline->Enabled());  // the green glow
+  }
+  // The carry-off waits until all three stand in their slots.
+  EXPECT_TRUE(bar._destroyers[0]->IsFree());
+  Seconds(0.5f);
+  const host::Vec3 point = bar.ActiveSlots[1]->MyTransform->Position();  // the middle A's slot
+  EXPECT_FALSE(bar._destroyers[0]->IsFree());
+  EXPECT_TRUE(a1->inCoffin);
+  EXPECT_EQ(a2->GetTransform().Parent(), bar._destroyers[0]->_place2);
+
+  Seconds(1.2f);  // the carry-off animation has ended
+  EXPECT_FALSE(a1);
+  EXPECT_FALSE(a2);
+  EXPECT_FALSE(a3);
+  EXPECT_EQ(Kinds(bar), (std::vector<int32_t>{B, B, C, C}));
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(bar.CurrentItems[i]->holePlace, bar.ActiveSlots[i]->MyTransform);
+  }
+  EXPECT_EQ(bar.matchedID, -1);
+  EXPECT_EQ(bar.currentMatchingIndex, -1);
+  EXPECT_TRUE(session->Matches[A].IsDone);
+  EXPECT_EQ(session->CurrentState, GameState::GamePlay);
+  EXPECT_EQ(Plays("Poof"), 1u);
+  EXPECT_FALSE(bar._particles[0]->IsFree());
+  EXPECT_LT(glm::distance(bar._particles[0]->GetTransform().Position(), point), 0.1f);
+  EXPECT_TRUE(bar._destroyers[0]->IsFree());
+  EXPECT_FALSE(Logged("Not enough destroyer."));
+}
+
+TEST_F(SlotsManagerTest, WithoutAFreeDestroyerTheTripleGoesAtOnceAndStillCounts) {
+  SlotsManager& bar = MakeBar(7, 0, 1);
+  const std::vector<Item*> items = Row({A, B, A, A});
+  const host::Ref<Item> a1 = items[0];
+  Tap(items);
+  Seconds(0.5f);
+  EXPECT_TRUE(Logged("Not enough destroyer."));
+  EXPECT_FALSE(a1);
+  EXPECT_EQ(Kinds(bar), (std::vector<int32_t>{B}));
+  EXPECT_TRUE(session->Matches[A].IsDone);
+  EXPECT_EQ(bar.matchedID, -1);
+  EXPECT_EQ(Plays("Poof"), 1u);
+}
+
+TEST_F(SlotsManagerTest, AFullBarIgnoresTaps) {
+  SlotsManager& bar = MakeBar();
+  const std::vector<Item*> items = Row({A, B, C, D, E, F, G, H});
+  Tap(items);
+  EXPECT_EQ(bar.CurrentItems.size(), 7u);
+  EXPECT_FALSE(items.back()->IsReserved());
+  EXPECT_TRUE(items.back()->GetObject().CompareTag(Item::FREE_TAG));
+}
+
+TEST_F(SlotsManagerTest, TheSameItemTappedAgainKeepsOneEntry) {
+  SlotsManager& bar = MakeBar();
+  const std::vector<Item*> items = Row({A, A, B});
+  Tap({items[0], items[0], items[2], items[0]});
+  EXPECT_EQ(ItemsOf(bar), (std::vector<Item*>{items[0], items[2]}));
+  Tap({items[1]});
+  EXPECT_EQ(ItemsOf(bar), (std::vector<Item*>{items[0], items[1], items[2]}));
+}
+
+TEST_F(SlotsManagerTest, AnItemDroppedOntoTheBarIsPushedBackAlongZ) {
+  SlotsManager& bar = MakeBar();
+  const host::Vec3 start = BAR_AT + host::Vec3(0.4f, 1.5f, 0.0f);
+  Item& item = MakeItem(A, start);
+  Seconds(1.0f);
+  EXPECT_TRUE(bar.CurrentItems.empty());
+  EXPECT_FALSE(item.IsReserved());
+  // Away from the plane z = -2, which lies on the board side of this bar: towards -z.
+  EXPECT_LT(item.GetPos().z, BAR_AT.z - 0.95f);
+  EXPECT_NEAR(item.GetPos().x, start.x, 0.3f);
+}
+
+struct PotentialCase {
+  std::string name;
+  std::vector<int32_t> kinds;    // tapped in this order
+  std::vector<size_t> expected;  // indexes into the tapped items
+};
+
+class PotentialItemsTest : public SlotsManagerTest,
+                           public ::testing::WithParamInterface<PotentialCase> {};
+
+TEST_P(PotentialItemsTest, TheKindThatStandsMostOftenEarliestFirst) {
+  SlotsManager& bar = MakeBar();
+  const std::vector<Item*> items = Row(GetParam().kinds);
+  Tap(items);
+  std::vector<Item*> expected;
+  for (size_t i : GetParam().expected) expected.push_back(items[i]);
+
+  const std::optional<std::vector<Item*>> found = bar.GetMatchPotentialItems();
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(*found, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, PotentialItemsTest,
+                         ::testing::Values(PotentialCase{"Empty", {}, {}},
+                                           PotentialCase{"OneAThenTwoB", {A, B, B}, {1, 2}},
+                                           PotentialCase{"TwoAThenTwoB", {A, A, B, B}, {0, 1}},
+                                           PotentialCase{"TiesByBarOrder", {B, A, A, B}, {0, 3}}),
+                         [](const auto& param) { return param.param.name; });
+
+TEST_F(SlotsManagerTest, NoPotentialItemsWhileTheBarIsInWork) {
+  SlotsManager& bar = MakeBar();
+  Tap(Row({A, A}));
+  session->SlotsInWork = true;
+  EXPECT_FALSE(bar.GetMatchPotentialItems().has_value());
+}
+
+TEST_F(SlotsManagerTest, GetOutSlotsFreesEveryItem) {
+  SlotsManager& bar = MakeBar();
+  const std::vector<Item*> items = Row({A, B, C});
+  Tap(items);
+  Seconds(0.5f);
+  bar.GetOutSlots();
+  EXPECT_TRUE(bar.CurrentItems.empty());
+  for (Item* item : items) {
+    EXPECT_FALSE(item->IsReserved());
+    EXPECT_TRUE(item->GetObject().CompareTag(Item::FREE_TAG));
+    EXPECT_EQ(item->targetScale, item->defaultScale);
+  }
+}
+
+}  // namespace
