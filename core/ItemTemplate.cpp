@@ -6,7 +6,9 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "host/Color.h"
 #include "host/Json.h"
+#include "host/MeshBuilder.h"
 #include "host/Resources.h"
 
 namespace {
@@ -50,6 +52,47 @@ float Positive(const host::DataReader& part, std::string_view name) {
   const float v = value.AsFloat();
   if (!(v > 0.0f)) value.Fail(fmt::format("expected a positive number, got {}", v));
   return v;
+}
+
+// The primitive of one part, in the part's own space; 0 segments or rings take the builder's
+// defaults.
+host::Mesh Primitive(const ItemPart& part) {
+  using host::MeshBuilder;
+  const int segments = part.segments;
+  switch (part.shape) {
+    case Shape::box:
+      return MeshBuilder::Box(part.size);
+    case Shape::roundedBox:
+      return segments > 0 ? MeshBuilder::RoundedBox(part.size, part.radius, segments)
+                          : MeshBuilder::RoundedBox(part.size, part.radius);
+    case Shape::sphere:
+      if (part.rings == 0 && segments == 0) return MeshBuilder::Sphere(part.radius);
+      // One of the two given: the other as the builder's default (12 rings, 24 segments).
+      return MeshBuilder::Sphere(part.radius, part.rings > 0 ? part.rings : 12,
+                                 segments > 0 ? segments : 24);
+    case Shape::cylinder:
+      return segments > 0 ? MeshBuilder::Cylinder(part.radius, part.height, segments)
+                          : MeshBuilder::Cylinder(part.radius, part.height);
+    case Shape::cone:
+      return segments > 0 ? MeshBuilder::Cone(part.radius, part.height, segments)
+                          : MeshBuilder::Cone(part.radius, part.height);
+    case Shape::torus:
+      return segments > 0 ? MeshBuilder::Torus(part.radius, part.tube, segments)
+                          : MeshBuilder::Torus(part.radius, part.tube);
+    case Shape::capsule:
+      return segments > 0 ? MeshBuilder::Capsule(part.radius, part.height, segments)
+                          : MeshBuilder::Capsule(part.radius, part.height);
+    case Shape::star:
+      return MeshBuilder::Prism(
+          MeshBuilder::StarOutline(part.points, part.outerRadius, part.innerRadius), part.depth);
+    case Shape::heart:
+      return MeshBuilder::Prism(segments > 0 ? MeshBuilder::HeartOutline(part.width, segments)
+                                             : MeshBuilder::HeartOutline(part.width),
+                                part.depth);
+    case Shape::prism:
+      return MeshBuilder::Prism(part.outline, part.depth);
+  }
+  return MeshBuilder::Box(part.size);
 }
 
 ItemPart ReadPart(const host::DataReader& data) {
@@ -171,4 +214,18 @@ ItemTemplate ItemTemplate::FromFile(const std::filesystem::path& file) {
 std::filesystem::path ItemTemplate::FileIn(const std::filesystem::path& contentRoot,
                                            const std::string& name) {
   return contentRoot / "items" / (name + ".json");
+}
+
+host::Mesh ItemTemplate::BuildMesh() const {
+  std::vector<host::MeshPart> pieces;
+  pieces.reserve(Parts.size());
+  for (const ItemPart& part : Parts) {
+    pieces.push_back({.mesh = Primitive(part),
+                      .transform = host::MeshBuilder::Place(
+                          part.position, host::EulerDegrees(part.rotation), part.scale),
+                      .color = host::Color{part.color.x, part.color.y, part.color.z, 1.0f}});
+  }
+  host::Mesh mesh = host::MeshBuilder::Merge(pieces);
+  mesh.name = Name;
+  return mesh;
 }

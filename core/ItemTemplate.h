@@ -7,6 +7,7 @@
 
 #include "host/DataReader.h"
 #include "host/Math.h"
+#include "host/Mesh.h"
 
 // One procedural primitive of an item kind's mesh, placed in the item's local space: scaled,
 // then rotated (Euler degrees, host::EulerDegrees order), then moved. Which size members a part
@@ -53,4 +54,9 @@ class ItemTemplate {
   static ItemTemplate FromFile(const std::filesystem::path& file);
   static std::filesystem::path FileIn(const std::filesystem::path& contentRoot,
                                       const std::string& name);
+
+  // The parts composed into one mesh named after the kind, in the item's local space (the
+  // object's Scale is not applied), each part's colour as vertex colours. Allocates: build it
+  // once per kind and share it.
+  host::Mesh BuildMesh() const;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -50,6 +51,36 @@ TEST(ShippedItems, NoTwoKindsShareShapesAndColours) {
       signature += ";";
     }
     EXPECT_TRUE(seen.insert(signature).second) << name << " looks like another kind";
+  }
+}
+
+// Every kind composes into one closed, coloured mesh about one unit across once scaled, small
+// enough for the tutorial's 1.5-unit spacing of a triple.
+TEST(ShippedItems, BuildOneColouredMeshOfPlayableSize) {
+  for (const std::string& name : ShippedNames()) {
+    const ItemTemplate item =
+        ItemTemplate::FromFile(ItemTemplate::FileIn(catalog_test::ShippedContent(), name));
+    const host::Mesh mesh = item.BuildMesh();
+    EXPECT_EQ(mesh.name, name);
+    ASSERT_FALSE(mesh.positions.empty()) << name;
+    EXPECT_EQ(mesh.normals.size(), mesh.positions.size()) << name;
+    EXPECT_EQ(mesh.colors.size(), mesh.positions.size()) << name;
+    EXPECT_EQ(mesh.indices.size() % 3, 0u) << name;
+    for (uint32_t index : mesh.indices) ASSERT_LT(index, mesh.positions.size()) << name;
+
+    std::set<std::string> wanted, got;
+    auto key = [](float r, float g, float b) {
+      return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
+    };
+    for (const ItemPart& part : item.Parts)
+      wanted.insert(key(part.color.x, part.color.y, part.color.z));
+    for (const host::Vec4& c : mesh.colors) got.insert(key(c.x, c.y, c.z));
+    EXPECT_EQ(got, wanted) << name;
+
+    const host::Vec3 size = mesh.bounds.Size() * item.Scale;
+    const float longest = std::max({size.x, size.y, size.z});
+    EXPECT_GT(longest, 0.6f) << name;
+    EXPECT_LT(longest, 1.45f) << name;
   }
 }
 
