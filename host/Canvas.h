@@ -46,6 +46,8 @@ class Canvas : public Behaviour {
   RectTransform& GetRectTransform() const;
   // No canvas above this one.
   bool IsRootCanvas() const;
+  // A root canvas, active and enabled: it is drawn and sees the pointer.
+  bool IsShown() const { return IsRootCanvas() && IsActiveAndEnabled(); }
 
  protected:
   void OnAttach() override;

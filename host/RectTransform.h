@@ -70,7 +70,7 @@ class RectTransform : public Component {
   Canvas* GetCanvas() const;
 
   // Brings the rectangle up to date with its parents (reads call it; the UI pass lays every
-  // active rectangle out once a frame, top down).
+  // rectangle out once a frame, each once, parents first).
   void Sync() const;
   // The local rectangle as of the last update, without updating: for the renderer, which lays
   // everything out once with UI::ForceLayout and then reads many rectangles.

@@ -20,11 +20,19 @@ UIState& State() {
   return Engine::Instance().GetUI();
 }
 
-bool Usable(const Canvas& c) {
-  return c.IsRootCanvas() && c.IsActiveAndEnabled();
+// The point where the line of sight through a screen point meets the rectangle's plane, with
+// the rectangle as it was last laid out.
+std::optional<Vec3> OnPlane(const RectTransform& rect, const Vec2& screen, const Camera* camera) {
+  const Transform& t = rect.GetTransform();
+  const Vec3 normal = t.Rotation() * Vec3(0.0f, 0.0f, 1.0f);
+  Ray ray{Vec3(screen, 0.0f), Vec3(0.0f, 0.0f, 1.0f)};  // canvas space: straight into the screen
+  if (camera != nullptr) ray = camera->ScreenPointToRay(screen);
+  const float facing = glm::dot(normal, ray.direction);
+  if (std::abs(facing) < 1e-6f) return std::nullopt;
+  // A line, not a half line: over a canvas, points in front of and behind z = 0 both count.
+  const float along = glm::dot(normal, t.Position() - ray.origin) / facing;
+  return ray.GetPoint(along);
 }
-
-std::optional<Vec3> OnPlane(const RectTransform& rect, const Vec2& screen, const Camera* camera);
 
 // Whether the laid-out rectangle covers the screen point.
 bool Covers(const RectTransform& rect, const Vec2& screen) {
@@ -43,7 +51,7 @@ const Canvas* ShowingCanvas(const SceneObject& object) {
       root = c;
     }
   }
-  return root != nullptr && Usable(*root) ? root : nullptr;
+  return root != nullptr && root->IsShown() ? root : nullptr;
 }
 
 int Depth(const SceneObject& object) {
@@ -99,26 +107,12 @@ struct TopHit {
   }
 };
 
-// The nearest enabled button on the object or above it, within its canvas.
+// The nearest enabled button on the object or above it.
 Button* ButtonAbove(SceneObject* object) {
   for (SceneObject* o = object; o != nullptr; o = o->ParentObject()) {
     if (auto* b = o->GetComponent<Button>(); b != nullptr && b->IsActiveAndEnabled()) return b;
   }
   return nullptr;
-}
-
-// The point where the line of sight through a screen point meets the rectangle's plane, with
-// the rectangle as it was last laid out.
-std::optional<Vec3> OnPlane(const RectTransform& rect, const Vec2& screen, const Camera* camera) {
-  const Transform& t = rect.GetTransform();
-  const Vec3 normal = t.Rotation() * Vec3(0.0f, 0.0f, 1.0f);
-  Ray ray{Vec3(screen, 0.0f), Vec3(0.0f, 0.0f, 1.0f)};  // canvas space: straight into the screen
-  if (camera != nullptr) ray = camera->ScreenPointToRay(screen);
-  const float facing = glm::dot(normal, ray.direction);
-  if (std::abs(facing) < 1e-6f) return std::nullopt;
-  // A line, not a half line: over a canvas, points in front of and behind z = 0 both count.
-  const float along = glm::dot(normal, t.Position() - ray.origin) / facing;
-  return ray.GetPoint(along);
 }
 
 }  // namespace
