@@ -86,7 +86,12 @@ void Engine::SetRenderer(std::unique_ptr<Renderer> renderer) {
 
 Engine::~Engine() {
   if (!quitSent_) Quit();
-  world_.DestroyAllNow();
+  // OnDestroy may create objects (debris, an effect); they go too while the engine exists.
+  for (int round = 0; round < 8 && world_.ObjectCount() > 0; ++round) world_.DestroyAllNow();
+  // Queued jobs finish while the engine they may post to is still whole; what they logged is
+  // delivered now, not to whichever engine comes next.
+  workers_.Join();
+  Log::DeliverPending();
   scheduler_.Clear();
   prefs_.reset();
   g_engine = nullptr;
@@ -121,6 +126,7 @@ void Engine::DrainMainThreadQueue() {
 
 void Engine::RunFrame(float unscaledDelta) {
   TimeState& t = time_;
+  t.inFrame = true;
   if (unscaledDelta < 0.0f) unscaledDelta = 0.0f;
   t.unscaledDeltaTime = unscaledDelta;
   t.unscaledTime += unscaledDelta;
@@ -173,6 +179,7 @@ void Engine::RunFrame(float unscaledDelta) {
   world_.FlushDestroyed();
 
   ++t.frameCount;
+  t.inFrame = false;
 }
 
 void Engine::RunFrames(int count, float unscaledDelta) {

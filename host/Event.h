@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -33,7 +34,7 @@ class Event {
 
   bool Remove(Subscription subscription) {
     for (auto& e : entries_) {
-      if (e.id == subscription.id && e.handler) return Erase(e);
+      if (e.id == subscription.id && e.live) return Erase(e);
     }
     return false;
   }
@@ -43,7 +44,7 @@ class Event {
   bool Remove(T* object, void (T::*method)(Args...)) {
     const auto key = KeyOf(method);
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-      if (it->handler && it->object == object && it->method == key) return Erase(*it);
+      if (it->live && it->object == object && it->method == key) return Erase(*it);
     }
     return false;
   }
@@ -52,7 +53,7 @@ class Event {
   bool Contains(T* object, void (T::*method)(Args...)) const {
     const auto key = KeyOf(method);
     for (const auto& e : entries_) {
-      if (e.handler && e.object == object && e.method == key) return true;
+      if (e.live && e.object == object && e.method == key) return true;
     }
     return false;
   }
@@ -60,14 +61,16 @@ class Event {
   // Removes every handler bound to `object` (used when an object goes away).
   void RemoveAll(const void* object) {
     for (auto& e : entries_) {
-      if (e.handler && e.object == object) Erase(e);
+      if (e.live && e.object == object) MarkRemoved(e);
     }
+    if (depth_ == 0) Compact();
   }
 
   void Clear() {
     for (auto& e : entries_) {
-      if (e.handler) Erase(e);
+      if (e.live) MarkRemoved(e);
     }
+    if (depth_ == 0) Compact();
   }
 
   size_t Count() const { return live_; }
@@ -78,7 +81,7 @@ class Event {
     const size_t n = entries_.size();  // handlers added while raising wait for the next raise
     try {
       for (size_t i = 0; i < n; ++i) {
-        if (entries_[i].handler) entries_[i].handler(args...);
+        if (entries_[i].live) entries_[i].handler(args...);
       }
     } catch (...) {
       Leave();
@@ -96,6 +99,7 @@ class Event {
     Handler handler;
     const void* object;
     MethodKey method;
+    bool live = true;  // false once removed; the entry itself goes when no raise is running
   };
 
   template <class M>
@@ -113,10 +117,15 @@ class Event {
     return Subscription{id};
   }
 
-  bool Erase(Entry& e) {
-    e.handler = nullptr;
+  // A removed handler may be the one running (a handler that removes itself), so it is only
+  // marked here and destroyed by Compact once no raise is running.
+  void MarkRemoved(Entry& e) {
+    e.live = false;
     e.object = nullptr;
     --live_;
+  }
+  bool Erase(Entry& e) {
+    MarkRemoved(e);
     if (depth_ == 0) Compact();
     return true;
   }
@@ -126,10 +135,11 @@ class Event {
   }
 
   void Compact() {
-    std::erase_if(entries_, [](const Entry& e) { return !e.handler; });
+    std::erase_if(entries_, [](const Entry& e) { return !e.live; });
   }
 
-  std::vector<Entry> entries_;
+  // A deque: adding a handler while raising never moves the handler that is running.
+  std::deque<Entry> entries_;
   uint64_t nextId_ = 0;
   size_t live_ = 0;
   int depth_ = 0;

@@ -30,7 +30,7 @@ bool SceneLoader::LoadAdditive(const std::string& name) {
   const int previous = world.CurrentScene();
   const SceneInfo info = Build(name);
   world.SetCurrentScene(previous);
-  sceneLoaded_.Invoke(info);
+  GuardedCall("scene-loaded handler", nullptr, [&] { sceneLoaded_.Invoke(info); });
   return true;
 }
 
@@ -38,6 +38,14 @@ bool SceneLoader::LoadFirstScene() {
   if (buildOrder_.empty() || !Has(buildOrder_.front())) {
     Log::Error("No first scene to load: the build order is empty or names an unknown scene.");
     return false;
+  }
+  if (Engine::Instance().Clock().inFrame) {
+    // Asked for by a callback: the open scenes' objects live until the end of the frame, where
+    // finished loads are taken in.
+    auto operation = std::make_shared<AsyncOperation>();
+    operation->sceneName = buildOrder_.front();
+    pending_.push_back(Pending{std::move(operation), Time::FrameCount() - 1});
+    return true;
   }
   LoadSingleNow(buildOrder_.front(), nullptr);
   return true;
@@ -62,7 +70,7 @@ void SceneLoader::LoadSingleNow(const std::string& name, AsyncOperation* operati
     operation->isDone = true;
     operation->progress = 1.0f;
   }
-  sceneLoaded_.Invoke(info);
+  GuardedCall("scene-loaded handler", nullptr, [&] { sceneLoaded_.Invoke(info); });
 }
 
 SceneInfo SceneLoader::Build(const std::string& name) {

@@ -40,7 +40,9 @@ class SceneLoader {
   // Null (and an error in the log) when no scene has this name.
   std::shared_ptr<AsyncOperation> LoadAsync(const std::string& name);
   bool LoadAdditive(const std::string& name);
-  // Loads the first scene of the build order now, in place of whatever is open.
+  // Loads the first scene of the build order in place of whatever is open: at once between
+  // frames, at the end of the frame when asked for during one (like a single load, the open
+  // scenes' objects live until then).
   bool LoadFirstScene();
 
   // Raised after a scene's builder has run and its objects exist.

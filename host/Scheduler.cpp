@@ -13,14 +13,16 @@ Scheduler::~Scheduler() { Clear(); }
 RoutineId Scheduler::Start(const Object* owner, Routine routine) {
   Routine::Handle handle = routine.Release();
   if (!handle) return {};
-  Entry entry{++nextId_, owner ? owner->Handle() : ObjectHandle{}, owner != nullptr, {handle}};
+  // The first stretch runs now, before the caller goes on. The routine is listed first, so that
+  // switching its owner off or StopAllRoutines from inside that stretch stops it too (the
+  // deque keeps `entry` in place while the stretch starts more routines).
+  Entry& entry = entries_.emplace_back(
+      Entry{++nextId_, owner ? owner->Handle() : ObjectHandle{}, owner != nullptr, {handle}});
   const RoutineId id{entry.id};
-  // The first stretch runs now, before the caller goes on.
-  if (!Step(entry)) {
-    for (auto it = entry.stack.rbegin(); it != entry.stack.rend(); ++it) it->destroy();
-    return id;
-  }
-  entries_.push_back(std::move(entry));
+  ++walking_;
+  if (!Step(entry)) entry.dead = true;
+  --walking_;
+  Compact();
   return id;
 }
 
@@ -61,6 +63,9 @@ void Scheduler::CancelInvokes(const Object* owner) {
   if (owner == nullptr) return;
   const ObjectHandle h = owner->Handle();
   for (auto& c : calls_) {
+    if (c.owned && c.owner == h) c.dead = true;
+  }
+  for (auto& c : dueScratch_) {  // due this frame and not yet run
     if (c.owned && c.owner == h) c.dead = true;
   }
   if (walking_ == 0) std::erase_if(calls_, [](const Call& c) { return c.dead; });
@@ -151,7 +156,7 @@ void Scheduler::ResumeFrame() {
   std::stable_sort(dueScratch_.begin(), dueScratch_.end(),
                    [](const Call& a, const Call& b) { return a.due < b.due; });
   for (auto& c : dueScratch_) {
-    if (c.owned && Object::Resolve(c.owner) == nullptr) continue;
+    if (c.dead || (c.owned && Object::Resolve(c.owner) == nullptr)) continue;
     GuardedCall("delayed call", c.owned ? Object::Resolve(c.owner) : nullptr, c.fn);
   }
   dueScratch_.clear();
@@ -165,7 +170,16 @@ void Scheduler::ResumeFrame() {
       e.dead = true;
       continue;
     }
-    if (!Ready(e.stack.back().promise().wait, false)) continue;
+    bool ready = false;
+    try {
+      ready = Ready(e.stack.back().promise().wait, false);
+    } catch (...) {  // a WaitUntil condition threw: the routine ends as if it had thrown itself
+      LogCaughtFrom("routine", e.owned ? Object::Resolve(e.owner) : nullptr,
+                    std::current_exception());
+      e.dead = true;
+      continue;
+    }
+    if (!ready) continue;
     if (!Step(e)) e.dead = true;
   }
   --walking_;

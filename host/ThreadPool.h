@@ -9,7 +9,8 @@
 
 namespace host {
 
-// A fixed set of worker threads taking jobs in order. The destructor finishes queued jobs.
+// A fixed set of worker threads taking jobs in order. Join (or the destructor) finishes queued
+// jobs and stops the workers; a job posted after that does not run.
 class ThreadPool {
  public:
   explicit ThreadPool(size_t threads);
@@ -18,6 +19,7 @@ class ThreadPool {
   ThreadPool& operator=(const ThreadPool&) = delete;
 
   void Post(std::function<void()> job);
+  void Join();
   size_t Size() const { return threads_.size(); }
 
  private:

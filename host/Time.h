@@ -36,6 +36,7 @@ struct TimeState {
   double fixedAccumulator = 0.0;
   int64_t frameCount = 0;
   bool inFixedStep = false;
+  bool inFrame = false;  // inside RunFrame; false between frames
 };
 
 }  // namespace host
