@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,8 @@
 #include "host/Behaviour.h"
 #include "host/Engine.h"
 #include "host/Errors.h"
+#include "host/Math.h"
+#include "host/Prefab.h"
 #include "host/Ref.h"
 #include "host/SceneObject.h"
 #include "host/Time.h"
@@ -401,6 +404,34 @@ INSTANTIATE_TEST_SUITE_P(Phases, SpawnTest,
                                            SpawnCase{Phase::FixedUpdate, 2},
                                            SpawnCase{Phase::Update, 3},
                                            SpawnCase{Phase::LateUpdate, 3}));
+
+TEST_F(LifecycleTest, InstantiatedPrefabIsPlacedAndStartsAfterItsBuilderFinished) {
+  bool shadowSeenAtStart = false;
+  const host::Prefab prefab{"Pear", [&](host::SceneObject& object) {
+                              Probe& item = object.AddComponent<Probe>(journal, "Pear");
+                              item.onStart = [&object, &shadowSeenAtStart] {
+                                shadowSeenAtStart = object.FindChild("Shadow") != nullptr;
+                              };
+                              host::CreateObject("Shadow", &object.GetTransform());
+                            }};
+  auto& board = host::CreateObject("Board");
+  board.GetTransform().SetPosition(host::Vec3(10.0f, 0.0f, 0.0f));
+  const host::Quat turned = host::EulerDegrees(0.0f, 90.0f, 0.0f);
+
+  host::SceneObject& pear =
+      host::Instantiate(prefab, host::Vec3(1.0f, 2.0f, 3.0f), turned, &board.GetTransform());
+
+  EXPECT_EQ(pear.Name(), "Pear(Clone)");
+  EXPECT_EQ(pear.ParentObject(), &board);
+  const host::Vec3 at = pear.GetTransform().Position();
+  EXPECT_NEAR(at.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(at.y, 2.0f, 1e-5f);
+  EXPECT_NEAR(at.z, 3.0f, 1e-5f);
+  EXPECT_NEAR(std::abs(glm::dot(pear.GetTransform().Rotation(), turned)), 1.0f, 1e-5f);
+  EXPECT_EQ(journal.Of("Pear"), (Lines{"OnCreate", "OnEnable"}));
+  Frames(1);
+  EXPECT_TRUE(shadowSeenAtStart);
+}
 
 // ---- the exception boundary ----
 

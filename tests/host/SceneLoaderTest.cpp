@@ -142,6 +142,7 @@ TEST_F(SceneLoaderTest, SingleLoadCompletesAFrameOrMoreLater) {
   ASSERT_NE(operation, nullptr);
   EXPECT_FALSE(operation->isDone) << "not in the frame it was asked in";
   EXPECT_EQ(operation->sceneName, "Level");
+  EXPECT_EQ(operation->progress, 0.9f) << "waiting for its frame";
   EXPECT_TRUE(Named("Menu.Board")) << "the open scene stays until the load completes";
   EXPECT_FALSE(Named("Level.Board"));
   EXPECT_TRUE(Scenes().LoadPending());

@@ -3,6 +3,9 @@
 // A headless engine over a temporary data directory, for tests that need the frame loop.
 //   class ScoreTest : public testing_support::EngineTest {};
 //   TEST_F(ScoreTest, ...) { host::CreateObject("Board"); Frames(3); ... }
+// A fixture that needs other settings overrides Config(); one that overrides SetUp calls
+// EngineTest::SetUp() first. Anything a behaviour or routine points at must outlive the engine,
+// which goes in TearDown: keep it in the fixture, not in the test body.
 
 #include <gtest/gtest.h>
 
