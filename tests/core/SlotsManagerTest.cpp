@@ -11,11 +11,14 @@
 #include "core/Item.h"
 #include "core/Slot.h"
 #include "core/SlotDestroyer.h"
+#include "core/SlotModeHelper.h"
 #include "host/Animator.h"
 #include "host/Outline.h"
 #include "host/ParticleSystem.h"
+#include "host/RectTransform.h"
 #include "host/SceneObject.h"
 #include "host/TriggerVolume.h"
+#include "host/UIImage.h"
 #include "host/World.h"
 
 namespace {
@@ -308,5 +311,42 @@ TEST_F(SlotsManagerTest, GetOutSlotsFreesEveryItem) {
     EXPECT_EQ(item->targetScale, item->defaultScale);
   }
 }
+
+// The play screen makes room for the bar in mode Tripple only; without its UI pieces (a
+// headless scene) it does nothing.
+struct HelperCase {
+  std::string name;
+  GameMode mode;
+  bool withUi;
+  bool consoleShown;
+  float powerUpsY;
+};
+
+class SlotModeHelperTest : public SlotsManagerTest,
+                           public ::testing::WithParamInterface<HelperCase> {};
+
+TEST_P(SlotModeHelperTest, HidesTheConsoleAndLiftsThePowerUpsInModeTripple) {
+  manager->CurrentMode = GetParam().mode;
+  auto& console = host::CreateObject("Console").AddComponent<host::UIImage>();
+  auto& powerUps = host::CreateObject("PowerUps")
+                       .AddComponent<host::RectTransform>(
+                           host::RectTransformDef{.anchoredPosition = {40.0f, 90.0f}});
+  host::CreateObject("SlotModeHelper").AddConfigured<SlotModeHelper>([&](SlotModeHelper& h) {
+    if (!GetParam().withUi) return;
+    h._consoleImage = &console;
+    h._powerUpsRect = &powerUps;
+  });
+  Frames(1);
+  EXPECT_EQ(console.Enabled(), GetParam().consoleShown);
+  EXPECT_FLOAT_EQ(powerUps.AnchoredPosition().x, 40.0f);
+  EXPECT_FLOAT_EQ(powerUps.AnchoredPosition().y, GetParam().powerUpsY);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SlotModeHelperTest,
+    ::testing::Values(HelperCase{"Tripple", GameMode::Tripple, true, false, 200.0f},
+                      HelperCase{"Normal", GameMode::Normal, true, true, 90.0f},
+                      HelperCase{"TrippleWithoutUi", GameMode::Tripple, false, true, 90.0f}),
+    [](const auto& param) { return param.param.name; });
 
 }  // namespace
