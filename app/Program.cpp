@@ -3,9 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "app/Desktop.h"
 #include "app/GameScenes.h"
 #include "app/LevelsCommand.h"
 #include "app/PrefsCommand.h"
@@ -14,6 +16,7 @@
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/Resources.h"
+#include "host/backends/sdl_gl/Desktop.h"
 
 namespace plumvale {
 namespace {
@@ -31,7 +34,7 @@ std::optional<std::filesystem::path> AsPath(const std::optional<std::string>& te
   return std::filesystem::path(*text);
 }
 
-int RunGame(const GlobalOptions& options) {
+int RunGame(const GlobalOptions& options, const DesktopOptions& desktopOptions) {
   host::EngineConfig config;
   config.dataDir = host::ResolveDataDir(AsPath(options.dataDir));
   config.contentDir = host::ResolveContentDir(AsPath(options.contentDir));
@@ -39,15 +42,26 @@ int RunGame(const GlobalOptions& options) {
   host::EnsurePrivateDirectory(config.dataDir);
   host::Resources::SetContentRoot(config.contentDir);
   host::Engine engine(config);
+  std::unique_ptr<DesktopSession> desktop;  // the window's backends; none with --headless
+  if (!options.headless) {
+    try {
+      desktop = std::make_unique<DesktopSession>(engine, desktopOptions, options.frames);
+    } catch (const host::DesktopUnavailable& e) {
+      std::cerr << "plumvale: " << e.what() << "\nRun with --headless to play without a window.\n";
+      return 3;
+    }
+  }
   RegisterGameScenes(engine.Scenes());
   engine.Scenes().LoadFirstScene();
-  // Headless frames are a fixed 1/60 s of game time each, run as fast as the CPU allows.
+  // Headless frames are a fixed 1/60 s of game time each, run as fast as the CPU allows; the
+  // window's last as long as they take (screenshots: 1/60 s).
   constexpr float FRAME = 1.0f / 60.0f;
-  for (int64_t i = 0; (options.frames < 0 || i < options.frames) && !engine.QuitRequested(); ++i) {
-    engine.RunFrame(FRAME);
+  const int64_t frames = desktop ? desktop->Frames() : options.frames;
+  for (int64_t i = 0; (frames < 0 || i < frames) && !engine.QuitRequested(); ++i) {
+    engine.RunFrame(desktop ? desktop->BeginFrame() : FRAME);
   }
   engine.Quit();
-  return 0;
+  return desktop ? desktop->Finish() : 0;
 }
 
 }  // namespace
@@ -62,6 +76,8 @@ int RunProgram(int argc, char** argv) {
   app.add_option("--seed", options.seed, "seed of the random numbers (0: from the clock)");
   app.add_flag("--headless", options.headless, "run without a window");
   app.add_option("--frames", options.frames, "stop after this many frames");
+  DesktopOptions desktop;
+  AddDesktopOptions(app, desktop);
   auto* play = app.add_subcommand("play", "play the game (the default)");
   (void)play;
   const LevelsCommand levels(app, options.contentDir, options.dataDir);
@@ -77,7 +93,7 @@ int RunProgram(int argc, char** argv) {
   if (sim.Parsed()) return sim.Run(std::cout, std::cerr);
   if (prefs.Parsed())
     return prefs.Run(host::ResolveDataDir(AsPath(options.dataDir)), std::cout, std::cerr);
-  return RunGame(options);
+  return RunGame(options, desktop);
 }
 
 }  // namespace plumvale

@@ -36,6 +36,9 @@ class World {
   SceneObject* Find(const std::string& name) const;
   std::vector<SceneObject*> Roots(int scene) const;
   size_t ObjectCount() const { return objects_.size(); }
+  // Every object, roots and children, in creation order, for walks that must not allocate
+  // (the renderer's); an entry may be null while a destruction is being flushed.
+  const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
 
   // The scene new objects go into.
   int CurrentScene() const { return currentScene_; }

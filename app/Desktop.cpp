@@ -1,0 +1,159 @@
+#include "app/Desktop.h"
+
+#include <sys/resource.h>
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+
+#include "core/GameMode.h"
+#include "core/LevelDataBase.h"
+#include "core/MainManager.h"
+#include "core/Scenes.h"
+#include "host/Engine.h"
+#include "host/Log.h"
+#include "host/PrefStore.h"
+#include "host/Time.h"
+#include "host/backends/sdl_gl/Desktop.h"
+#include "host/backends/sdl_gl/GlRenderer.h"
+
+namespace plumvale {
+namespace {
+
+constexpr float FIXED_FRAME = 1.0f / 60.0f;  // seconds: screenshots and a stalled clock
+constexpr float LONGEST_FRAME = 0.1f;        // seconds: a longer stall is not replayed
+
+int64_t Nanoseconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+std::pair<int, int> ParseSize(const std::string& text) {
+  int w = 0, h = 0;
+  char x = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
+      h <= 0 || w > 16384 || h > 16384) {
+    throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT in pixels, e.g. 540x960");
+  }
+  return {w, h};
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) return 0.0;
+  const size_t k =
+      std::min(values.size() - 1, static_cast<size_t>(fraction * (values.size() - 1) + 0.5));
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+  return values[k];
+}
+
+}  // namespace
+
+void AddDesktopOptions(CLI::App& app, DesktopOptions& options) {
+  app.add_option("--size", options.size, "window size in pixels, WIDTHxHEIGHT")
+      ->check([](const std::string& text) {
+        try {
+          ParseSize(text);
+        } catch (const CLI::ValidationError& e) {
+          return std::string(e.what());
+        }
+        return std::string();
+      });
+  app.add_flag("--fullscreen", options.fullscreen, "fill the screen");
+  app.add_flag("--mute", options.mute, "no sound device");
+  app.add_flag("--stats", options.stats, "print frame costs and peak memory at exit");
+  app.add_option("--screenshot", options.screenshot,
+                 "render --frames frames at 1/60 s each, write the last to this PNG and exit");
+  app.add_option("--level", options.level, "start this level (1-based) once the menu is up")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--mode", options.mode, "the game mode of --level")
+      ->check(CLI::IsMember({"Normal", "Tripple"}));
+}
+
+DesktopSession::DesktopSession(host::Engine& engine, const DesktopOptions& options, int frames)
+    : engine_(engine), options_(options), frames_(frames) {
+  const auto [width, height] = ParseSize(options.size);
+  const bool screenshot = options.screenshot.has_value();
+  if (screenshot && frames_ <= 0) frames_ = DEFAULT_SCREENSHOT_FRAMES;
+  desktop_ = std::make_unique<host::Desktop>(
+      engine, host::DesktopDef{.width = width,
+                               .height = height,
+                               .fullscreen = options.fullscreen && !screenshot,
+                               .offscreen = screenshot,
+                               .audio = !options.mute && !screenshot});
+  if (screenshot) desktop_->Renderer().CaptureFrame(frames_ - 1, *options.screenshot);
+  if (options.level > 0) {
+    // A returning player in the chosen mode: the start-up scene goes on to the menu.
+    const GameMode mode = options.mode == "Normal" ? GameMode::Normal : GameMode::Tripple;
+    host::Prefs::SetInt(MainManager::CURRENT_MODE_KEY, static_cast<int32_t>(mode));
+    host::Prefs::SetInt(LevelDataBase::CURRENT_LEVEL_KEY, 1);
+    levelStarted_ = false;
+  }
+  if (options.stats) {
+    frameCpu_.reserve(4096);
+    submit_.reserve(4096);
+    host::Log::Info("graphics: " + desktop_->GraphicsInfo());
+  }
+  lastTick_ = Nanoseconds(CLOCK_MONOTONIC);
+  lastCpu_ = Nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+}
+
+DesktopSession::~DesktopSession() = default;
+
+float DesktopSession::BeginFrame() {
+  const int64_t now = Nanoseconds(CLOCK_MONOTONIC);
+  const int64_t cpu = Nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+  if (options_.stats && host::Time::FrameCount() > 0) {
+    frameCpu_.push_back(static_cast<double>(cpu - lastCpu_) / 1e6);
+    submit_.push_back(desktop_->Stats().submitMs);
+  }
+  const float seconds = static_cast<float>(now - lastTick_) / 1e9f;
+  lastTick_ = now;
+  lastCpu_ = cpu;
+  if (!levelStarted_ && Scenes::CurrentScene() == SceneEnum::Menu &&
+      MainManager::Instance() != nullptr) {
+    levelStarted_ = true;
+    MainManager::Instance()->CurrentMode =
+        options_.mode == "Normal" ? GameMode::Normal : GameMode::Tripple;
+    try {
+      MainManager::Instance()->PlayLevel(options_.level - 1);
+    } catch (const std::exception& e) {
+      std::cerr << "plumvale: --level " << options_.level << ": " << e.what() << "\n";
+      levelFailed_ = true;
+      engine_.RequestQuit();
+    }
+  }
+  if (options_.screenshot) return FIXED_FRAME;
+  return std::clamp(seconds, 0.0f, LONGEST_FRAME);
+}
+
+int DesktopSession::Finish() {
+  if (levelFailed_) return 2;
+  if (options_.stats) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const host::RenderStats& last = desktop_->Stats();
+    std::cout << fmt::format(
+        "frames: {}  main-thread CPU per frame: median {:.3f} ms, p95 {:.3f} ms  render submit: "
+        "median {:.3f} ms, p95 {:.3f} ms\nlast frame: {} meshes in {} draw calls, {} UI items, {} "
+        "particles, {} meshes on the card  peak memory: {:.1f} MiB\n",
+        frameCpu_.size(), Percentile(frameCpu_, 0.5), Percentile(frameCpu_, 0.95),
+        Percentile(submit_, 0.5), Percentile(submit_, 0.95), last.meshDraws, last.drawCalls,
+        last.uiDraws, last.particles, last.cachedMeshes,
+        static_cast<double>(usage.ru_maxrss) / 1024.0);
+  }
+  if (options_.screenshot) {
+    const auto done = desktop_->Renderer().CaptureDone();
+    if (!done || !*done) {
+      std::cerr << "plumvale: the screenshot " << *options_.screenshot << " was not written\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace plumvale

@@ -1,0 +1,199 @@
+#include "host/backends/sdl_gl/Desktop.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <thread>
+
+#include "host/Audio.h"
+#include "host/Engine.h"
+#include "host/Input.h"
+#include "host/Log.h"
+#include "host/Screen.h"
+#include "host/backends/headless/HeadlessAudio.h"
+#include "host/backends/sdl_gl/GlRenderer.h"
+#include "host/backends/sdl_gl/SdlAudioOut.h"
+#include "host/backends/sdl_gl/SdlInput.h"
+
+namespace host {
+namespace {
+
+const char* const SYSTEM_FONTS[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+std::filesystem::path FindFont(const std::filesystem::path& wanted) {
+  if (!wanted.empty()) return wanted;
+  for (const char* candidate : SYSTEM_FONTS) {
+    std::error_code ignored;
+    if (std::filesystem::exists(candidate, ignored)) return candidate;
+  }
+  throw DesktopUnavailable(
+      "no user-interface font: install fonts-dejavu-core (DejaVu Sans in "
+      "/usr/share/fonts/truetype/dejavu/)");
+}
+
+}  // namespace
+
+struct Desktop::State {
+  Engine& engine;
+  DesktopDef def;
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  GlRenderer* renderer = nullptr;  // owned by the engine while installed
+  bool audio = false;
+  bool vsync = false;
+  bool paused = false;
+  std::chrono::steady_clock::time_point lastPresent = std::chrono::steady_clock::now();
+
+  State(Engine& e, const DesktopDef& d) : engine(e), def(d) {}
+
+  void FollowDrawableSize() {
+    if (def.offscreen) return;  // offscreen frames keep the size they were asked for
+    int w = 1, h = 1;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    if (w != Screen::Width() || h != Screen::Height()) Screen::SetSize(w, h);
+  }
+
+  void Present(int width, int height) {
+    if (def.offscreen) return;
+    int w = 1, h = 1;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    if (w != width || h != height) {
+      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBlitFramebuffer(0, 0, width, height, 0, 0, std::min(w, width), std::min(h, height),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    SDL_GL_SwapWindow(window);
+    if (!vsync) {
+      // No display sync: keep to about 60 frames a second instead of spinning.
+      const auto next = lastPresent + std::chrono::microseconds(16'667);
+      std::this_thread::sleep_until(next);
+    }
+    lastPresent = std::chrono::steady_clock::now();
+  }
+};
+
+Desktop::Desktop(Engine& engine, const DesktopDef& def)
+    : state_(std::make_unique<State>(engine, def)) {
+  State& s = *state_;
+  const std::filesystem::path font = FindFont(def.fontFile);
+  // A touch is read as a touch; the mouse events the system adds for it are skipped.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    throw DesktopUnavailable(std::string("cannot open the display: ") + SDL_GetError());
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // frames are drawn offscreen, then copied
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (def.offscreen) {
+    flags |= SDL_WINDOW_HIDDEN;
+  } else {
+    flags |= SDL_WINDOW_RESIZABLE;
+    if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  s.window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              def.width, def.height, flags);
+  if (s.window == nullptr) {
+    const std::string why = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw DesktopUnavailable("cannot open a window: " + why);
+  }
+  s.context = SDL_GL_CreateContext(s.window);
+  if (s.context == nullptr || epoxy_gl_version() < 33) {
+    const std::string why = s.context == nullptr ? SDL_GetError() : "the driver offers less";
+    if (s.context != nullptr) SDL_GL_DeleteContext(s.context);
+    SDL_DestroyWindow(s.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw DesktopUnavailable("no OpenGL 3.3 core context: " + why);
+  }
+  SDL_GL_MakeCurrent(s.window, s.context);
+  s.vsync = def.vsync && !def.offscreen && SDL_GL_SetSwapInterval(1) == 0;
+  if (def.offscreen) SDL_GL_SetSwapInterval(0);
+
+  // The backends. The renderer goes first: when it cannot be made (a shader the driver
+  // refuses), nothing else has been swapped yet.
+  std::unique_ptr<GlRenderer> renderer;
+  try {
+    renderer = std::make_unique<GlRenderer>(font, [this](int w, int h) { state_->Present(w, h); });
+  } catch (const Error& e) {
+    SDL_GL_DeleteContext(s.context);
+    SDL_DestroyWindow(s.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw DesktopUnavailable(std::string("the graphics driver cannot run the renderer: ") +
+                             e.what());
+  }
+  s.renderer = renderer.get();
+  engine.SetRenderer(std::move(renderer));
+  engine.GetInput().SetSource(
+      std::make_unique<SdlInput>(s.window, SdlInput::WindowHandlers{
+                                               .closed = [this] { state_->engine.RequestQuit(); },
+                                               .focus =
+                                                   [this](bool focused) {
+                                                     State& st = *state_;
+                                                     if (st.def.offscreen || focused != st.paused)
+                                                       return;
+                                                     st.paused = !focused;
+                                                     st.engine.SetApplicationPaused(st.paused);
+                                                   },
+                                               .resized = [this] { state_->FollowDrawableSize(); },
+                                           }));
+  if (def.offscreen) {
+    Screen::SetSize(def.width, def.height);
+  } else {
+    s.FollowDrawableSize();
+  }
+  if (def.audio) {
+    std::string why;
+    if (auto out = SdlAudioOut::Open(why)) {
+      engine.GetAudio().SetOutput(std::move(out));
+      s.audio = true;
+    } else {
+      Log::Warning("no sound: cannot open the audio device (" + why + ")");
+    }
+  }
+}
+
+Desktop::~Desktop() {
+  State& s = *state_;
+  // The engine's backends go back to the headless ones while the context still exists, so the
+  // renderer frees its graphics objects with a context current.
+  SDL_GL_MakeCurrent(s.window, s.context);
+  s.engine.SetRenderer(nullptr);
+  s.engine.GetInput().SetSource(nullptr);
+  if (s.audio) s.engine.GetAudio().SetOutput(std::make_unique<HeadlessAudio>());
+  SDL_GL_DeleteContext(s.context);
+  SDL_DestroyWindow(s.window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  SDL_Quit();
+}
+
+GlRenderer& Desktop::Renderer() {
+  return *state_->renderer;
+}
+const RenderStats& Desktop::Stats() const {
+  return state_->renderer->Stats();
+}
+bool Desktop::HasAudio() const {
+  return state_->audio;
+}
+
+std::string Desktop::GraphicsInfo() const {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return std::string(renderer != nullptr ? renderer : "?") + ", OpenGL " +
+         (version != nullptr ? version : "?");
+}
+
+}  // namespace host

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "host/Renderer.h"
+#include "host/backends/sdl_gl/DrawList.h"
+#include "host/backends/sdl_gl/Png.h"
+
+namespace host {
+
+class Camera;
+class GlScene;
+class GlUi;
+
+// What the last frame cost on the main thread.
+struct RenderStats {
+  double gatherMs = 0.0;  // reading the world into the draw list
+  double submitMs = 0.0;  // gathering plus every graphics call of the frame, before presenting
+  size_t meshDraws = 0;   // mesh renderers drawn
+  size_t drawCalls = 0;   // 3D draw calls (instanced), all passes and cameras
+  size_t uiDraws = 0;     // images and texts
+  size_t particles = 0;
+  size_t cachedMeshes = 0;  // meshes held by the graphics card
+};
+
+// The desktop renderer over OpenGL 3.3 core (a context must be current while it lives). A
+// frame is drawn into a multisampled offscreen target the size of the Screen: for every
+// enabled camera in depth order (culling mask, background) the 3D scene (GlScene), then the
+// canvases (GlUi). The target is then resolved, handed to `present` (which shows it in the
+// window), and written to a PNG when a capture was asked for that frame.
+class GlRenderer : public Renderer {
+ public:
+  // `present` is called after each frame with the resolved frame bound for reading; empty:
+  // frames are only kept (offscreen rendering, screenshots).
+  GlRenderer(const std::filesystem::path& fontFile,
+             std::function<void(int width, int height)> present);
+  ~GlRenderer() override;
+
+  void Render(World& world) override;
+
+  // Writes the frame rendered while Time::FrameCount() == `frame` (the frame-th frame, from 0)
+  // to `file`. CaptureDone() reports whether it was written and what went wrong otherwise.
+  void CaptureFrame(int64_t frame, std::filesystem::path file);
+  std::optional<bool> CaptureDone() const { return captureResult_; }
+  // The last frame, read back (rows from the top).
+  RgbaImage ReadFrame() const;
+
+  const RenderStats& Stats() const { return stats_; }
+  const DrawList& LastDrawList() const { return list_; }
+
+ private:
+  void EnsureTargets(int width, int height);
+  void DeleteTargets();
+
+  std::unique_ptr<GlScene> scene_;
+  std::vector<Camera*> cameras_;  // scratch: this frame's cameras in depth order
+  std::unique_ptr<GlUi> ui_;
+  std::function<void(int, int)> present_;
+  DrawList list_;
+  RenderStats stats_;
+  int samples_ = 4;
+  int width_ = 0;
+  int height_ = 0;
+  uint32_t msaaFbo_ = 0;
+  uint32_t msaaColor_ = 0;
+  uint32_t msaaDepth_ = 0;
+  uint32_t resolveFbo_ = 0;
+  uint32_t resolveColor_ = 0;
+  int64_t captureFrame_ = -1;
+  std::filesystem::path captureFile_;
+  std::optional<bool> captureResult_;
+};
+
+}  // namespace host
