@@ -12,7 +12,7 @@ class Collider;
 // A component with game logic. The engine calls, in this order within a frame:
 //
 //   OnCreate      once, when the behaviour is added to an active object (or when its object is
-//                 first activated); objects made by the same builder call exist already
+//                 first activated); objects made earlier exist, later ones do not yet
 //   OnEnable      after OnCreate and whenever the object or the behaviour is switched on
 //   Start         once, before the first FixedUpdate/Update, after every object created in
 //                 the same frame step has been created
