@@ -13,6 +13,7 @@
 #include "host/Input.h"
 #include "host/Log.h"
 #include "host/MainThread.h"
+#include "host/PhysicsWorld.h"
 #include "host/PrefStore.h"
 #include "host/Renderer.h"
 #include "host/Shader.h"
@@ -104,6 +105,11 @@ Engine& Engine::Instance() {
 
 bool Engine::Exists() { return g_engine != nullptr; }
 
+PhysicsWorld& Engine::GetPhysics() {
+  if (!physics_) physics_ = std::make_unique<PhysicsWorld>();
+  return *physics_;
+}
+
 PrefStore& Engine::Prefs() {
   if (!prefs_) prefs_ = std::make_unique<PrefStore>(config_.dataDir / "prefs" / "prefs.sqlite3");
   return *prefs_;
@@ -148,6 +154,10 @@ void Engine::RunFrame(float unscaledDelta) {
     ++steps;
     t.inFixedStep = true;
     world_.RunFixedUpdate();
+    if (physics_) {  // the physics step, then the trigger stays
+      physics_->Step(Time::FIXED_STEP);
+      physics_->DispatchTriggerStays();
+    }
     t.inFixedStep = false;
   }
   if (steps == Time::MAX_STEPS_PER_FRAME && t.fixedAccumulator > Time::FIXED_STEP) {

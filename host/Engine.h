@@ -19,6 +19,7 @@ namespace host {
 
 class Audio;
 class InputState;
+class PhysicsWorld;
 class PrefStore;
 class Renderer;
 struct ShaderGlobals;
@@ -69,6 +70,7 @@ class Engine {
   Random& Rng() { return random_; }
   ThreadPool& Workers() { return workers_; }
   PrefStore& Prefs();
+  PhysicsWorld& GetPhysics();            // made on first use
   Audio& GetAudio() { return *audio_; }  // sound output, mixer and clips
   ShaderGlobals& GetShaderGlobals() { return *shaderGlobals_; }
   Renderer& GetRenderer() { return *renderer_; }
@@ -86,6 +88,7 @@ class Engine {
   std::unique_ptr<UIState> ui_;
   TimeState time_;
   Random random_;
+  std::unique_ptr<PhysicsWorld> physics_;  // before world_: outlives the components
   World world_;
   Scheduler scheduler_;
   SceneLoader scenes_;

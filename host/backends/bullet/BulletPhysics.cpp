@@ -1,0 +1,1322 @@
+// The physics world over Bullet: PhysicsWorld's implementation and the simulation records of
+// rigid bodies, colliders and trigger volumes. Bullet appears in this file only.
+//
+// Data: every component gets a slot (BodySlot, ColliderSlot, TriggerSlot) when attached; the
+// slots sit in creation-ordered lists, so every walk, and with it Bullet's insertion order,
+// is the same run after run. Changes that rebuild Bullet objects (attach, enable, activate,
+// trigger and kinematic switches, shape and scale changes) queue the slot and are applied
+// together before the next step or query; inputs (forces, velocities, moves) stay on the
+// component until the step hands them over.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+#include <LinearMath/btConvexHullComputer.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "host/Behaviour.h"
+#include "host/Collider.h"
+#include "host/Engine.h"
+#include "host/Guard.h"
+#include "host/PhysicsWorld.h"
+#include "host/Rigidbody.h"
+#include "host/SceneObject.h"
+#include "host/Time.h"
+#include "host/TriggerVolume.h"
+
+namespace host {
+namespace {
+
+btVector3 Bt(const Vec3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+btQuaternion Bt(const Quat& q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+Vec3 FromBt(const btVector3& v) {
+  return Vec3(v.x(), v.y(), v.z());
+}
+Quat FromBt(const btQuaternion& q) {
+  return Quat(q.w(), q.x(), q.y(), q.z());
+}
+btTransform Pose(const Vec3& p, const Quat& q) {
+  return btTransform(Bt(q), Bt(p));
+}
+
+// Broadphase groups. Dynamic bodies meet everything solid; static colliders and kinematic
+// bodies meet dynamic bodies only; trigger bodies make no pairs at all (trigger volumes and
+// ray casts find them through the broadphase tree, which ignores groups).
+constexpr int GROUP_DYNAMIC = btBroadphaseProxy::DefaultFilter;
+constexpr int GROUP_FIXED = btBroadphaseProxy::StaticFilter;
+constexpr int GROUP_TRIGGER = btBroadphaseProxy::SensorTrigger;
+constexpr int MASK_DYNAMIC = GROUP_DYNAMIC | GROUP_FIXED;
+constexpr int MASK_FIXED = GROUP_DYNAMIC;
+
+// btCollisionObject user index: what its user pointer is.
+constexpr int OWNER_STATIC = 1;  // ColliderSlot
+constexpr int OWNER_BODY = 2;    // BodySlot
+
+// Bullet damps by v *= (1 - d)^dt; our drag is v *= 1 / (1 + drag·dt) per step of dt. The two
+// agree exactly at the fixed step.
+btScalar DampingFor(float drag) {
+  if (drag <= 0.0f) return 0.0f;
+  const double dt = Time::FIXED_STEP;
+  const double perStep = 1.0 / (1.0 + static_cast<double>(drag) * dt);
+  return static_cast<btScalar>(std::clamp(1.0 - std::pow(perStep, 1.0 / dt), 0.0, 1.0));
+}
+
+// Islands of bodies that touch. Bullet's own islands join every pair whose boxes overlap, so in
+// a dense pile everything is one island, and one body still rocking keeps all of it awake;
+// joining only pairs with contact points lets each settled group sleep on its own. A body
+// that starts touching a sleeping one joins its island in the same step and wakes it.
+class TouchIslands final : public btSimulationIslandManager {
+ public:
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+    btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    int count = 0;
+    for (int i = 0; i < objects.size(); ++i) {
+      btCollisionObject* o = objects[i];
+      if (!o->isStaticOrKinematicObject()) o->setIslandTag(count++);
+      o->setCompanionId(-1);
+      o->setHitFraction(1.0f);
+    }
+    initUnionFind(count);
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+      const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+      if (m->getNumContacts() == 0) continue;
+      const btCollisionObject* a = m->getBody0();
+      const btCollisionObject* b = m->getBody1();
+      if (a->mergesSimulationIslands() && b->mergesSimulationIslands()) {
+        getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+      }
+    }
+  }
+};
+
+// The dynamics world with touch islands, and a step that leaves sleeping bodies alone.
+class StepWorld final : public btDiscreteDynamicsWorld {
+ public:
+  StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+            btCollisionConfiguration* configuration)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+    m_islandManager->~btSimulationIslandManager();  // the base made and frees it this way
+    btAlignedFree(m_islandManager);
+    m_islandManager = new (btAlignedAlloc(sizeof(TouchIslands), 16)) TouchIslands();
+  }
+
+ protected:
+  // The stock version damps and predicts every non-static body, asleep or not; a sleeping
+  // body has no velocity, so a sleeping pile costs nothing here.
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+      body->applyDamping(timeStep);
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+};
+
+// Contacts between hulls and boxes, in place of Bullet's general convex algorithm, which runs
+// a GJK distance query for every pair at every step:
+// - a hull over one face of a box (the board under a pile, a wall) meets it as a half-space:
+//   every hull corner near the face plane is a contact, all found at once, with no query;
+//   the full patch also stops the rocking a one-point-per-step manifold lets a pebble do;
+// - a touching pair whose relative pose stayed within CACHE_TOLERANCE of the pose at its
+//   last query keeps the contacts found then (refreshed) and skips the query: resting and
+//   slowly settling bodies, most of a pile, then cost next to nothing.
+// Otherwise it is Bullet's GJK query, as the stock algorithm makes it.
+class ConvexContact final : public btActivatingCollisionAlgorithm {
+ public:
+  static constexpr btScalar CACHE_TOLERANCE = 0.002f;  // m: the most a kept contact is off by
+
+  ConvexContact(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+                const btCollisionObjectWrapper* b, btConvexPenetrationDepthSolver* solver)
+      : btActivatingCollisionAlgorithm(ci, a, b), solver_(solver), manifold_(ci.m_manifold) {}
+  ~ConvexContact() override {
+    if (ownManifold_ && manifold_ != nullptr) m_dispatcher->releaseManifold(manifold_);
+  }
+
+  void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                        const btDispatcherInfo& info, btManifoldResult* result) override {
+    if (manifold_ == nullptr) {
+      manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
+      ownManifold_ = true;
+    }
+    result->setPersistentManifold(manifold_);
+    const btTransform relative = Relative(a, b);
+    if (queried_ && manifold_->getNumContacts() > 0 && Near(relative)) {
+      if (ownManifold_) result->refreshContactPoints();
+      return;
+    }
+    if (!HullOnBoxFace(a, b, result)) {
+      const auto* shapeA = static_cast<const btConvexShape*>(a->getCollisionShape());
+      const auto* shapeB = static_cast<const btConvexShape*>(b->getCollisionShape());
+      btVoronoiSimplexSolver simplex;
+      btGjkPairDetector gjk(shapeA, shapeB, &simplex, solver_);
+      btGjkPairDetector::ClosestPointInput input;
+      const btScalar reach = shapeA->getMargin() + shapeB->getMargin() +
+                             manifold_->getContactBreakingThreshold() +
+                             result->m_closestPointDistanceThreshold;
+      input.m_maximumDistanceSquared = reach * reach;
+      input.m_transformA = a->getWorldTransform();
+      input.m_transformB = b->getWorldTransform();
+      gjk.getClosestPoints(input, *result, info.m_debugDraw);
+    }
+    queriedAt_ = relative;
+    queried_ = true;
+    if (ownManifold_) result->refreshContactPoints();
+  }
+
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1.0f;  // discrete contacts only
+  }
+
+  void getAllContactManifolds(btManifoldArray& manifolds) override {
+    if (ownManifold_ && manifold_ != nullptr) manifolds.push_back(manifold_);
+  }
+
+  struct CreateFunc : btCollisionAlgorithmCreateFunc {
+    btConvexPenetrationDepthSolver* solver = nullptr;
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* a,
+                                                   const btCollisionObjectWrapper* b) override {
+      void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(ConvexContact));
+      return new (memory) ConvexContact(ci, a, b, solver);
+    }
+  };
+
+ private:
+  // The pose of the smaller shape in the frame of the larger one; `reach_` becomes the
+  // distance from the smaller shape's origin to its farthest point.
+  btTransform Relative(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) {
+    btVector3 centreA, centreB;
+    btScalar radiusA, radiusB;
+    a->getCollisionShape()->getBoundingSphere(centreA, radiusA);
+    b->getCollisionShape()->getBoundingSphere(centreB, radiusB);
+    if (radiusB <= radiusA) {
+      reach_ = centreB.length() + radiusB;
+      return a->getWorldTransform().inverseTimes(b->getWorldTransform());
+    }
+    reach_ = centreA.length() + radiusA;
+    return b->getWorldTransform().inverseTimes(a->getWorldTransform());
+  }
+
+  // Whether no point of the smaller shape moved more than CACHE_TOLERANCE since the query.
+  bool Near(const btTransform& relative) const {
+    const btScalar moved = (relative.getOrigin() - queriedAt_.getOrigin()).length();
+    btScalar trace = 0.0f;  // of R_then^T R_now: 3 - trace ~ angle² for small angles
+    for (int i = 0; i < 3; ++i) trace += relative.getBasis()[i].dot(queriedAt_.getBasis()[i]);
+    const btScalar turned = btSqrt(btMax(btScalar(0.0f), btScalar(3.0f) - trace));
+    return moved + reach_ * turned < CACHE_TOLERANCE;
+  }
+
+  // A hull over one face of a box (within the face's rectangle, on the face's side of the
+  // box's middle) touches nothing of the box but that face's plane.
+  bool HullOnBoxFace(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                     btManifoldResult* result) const {
+    const bool boxIsA = a->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+    const btCollisionObjectWrapper* boxSide = boxIsA ? a : b;
+    const btCollisionObjectWrapper* hullSide = boxIsA ? b : a;
+    if (boxSide->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE ||
+        hullSide->getCollisionShape()->getShapeType() != CONVEX_HULL_SHAPE_PROXYTYPE) {
+      return false;
+    }
+    const auto* box = static_cast<const btBoxShape*>(boxSide->getCollisionShape());
+    const auto* hull = static_cast<const btConvexHullShape*>(hullSide->getCollisionShape());
+    const int count = hull->getNumPoints();
+    if (count > static_cast<int>(MeshCollider::MAX_HULL_POINTS)) return false;
+    const btVector3 half = box->getHalfExtentsWithMargin();  // the skin is inside the faces
+    const btScalar margin = hull->getMargin();               // the skin is outside the corners
+    const btTransform& boxPose = boxSide->getWorldTransform();
+    const btTransform toBox = boxPose.inverseTimes(hullSide->getWorldTransform());
+    btVector3 corners[MeshCollider::MAX_HULL_POINTS];
+    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 high = -low;
+    for (int i = 0; i < count; ++i) {
+      corners[i] = toBox(hull->getScaledPoint(i));
+      low.setMin(corners[i]);
+      high.setMax(corners[i]);
+    }
+    low -= btVector3(margin, margin, margin);
+    high += btVector3(margin, margin, margin);
+    int axis = -1;
+    btScalar side = 0.0f;
+    for (int k = 0; k < 3 && axis < 0; ++k) {
+      const int j = (k + 1) % 3, l = (k + 2) % 3;
+      if (low[j] < -half[j] || high[j] > half[j] || low[l] < -half[l] || high[l] > half[l]) {
+        continue;
+      }
+      if (low[k] > 0.0f) {
+        axis = k;
+        side = 1.0f;
+      } else if (high[k] < 0.0f) {
+        axis = k;
+        side = -1.0f;
+      }
+    }
+    if (axis < 0) return false;
+    btVector3 outwards(0, 0, 0);
+    outwards[axis] = side;
+    const btVector3 normal = boxPose.getBasis() * outwards;  // from the box towards the hull
+    const btScalar reach = manifold_->getContactBreakingThreshold();
+    for (int i = 0; i < count; ++i) {
+      const btScalar depth = side * corners[i][axis] - half[axis] - margin;  // < 0: inside
+      if (depth >= reach) continue;
+      btVector3 onFace = corners[i];
+      onFace[axis] = side * half[axis];
+      const btVector3 facePoint = boxPose(onFace);
+      // Bullet wants the point on B and B's normal pointing at A.
+      if (boxIsA) {
+        result->addContactPoint(-normal, facePoint + normal * depth, depth);
+      } else {
+        result->addContactPoint(normal, facePoint, depth);
+      }
+    }
+    return true;
+  }
+
+  btConvexPenetrationDepthSolver* solver_;
+  btPersistentManifold* manifold_;
+  bool ownManifold_ = false;
+  bool queried_ = false;
+  btTransform queriedAt_;
+  btScalar reach_ = 0.0f;
+};
+
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  // Room for a few hundred items touching; beyond it Bullet falls back to the heap.
+  info.m_defaultMaxPersistentManifoldPoolSize = 2048;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 2048;
+  info.m_customCollisionAlgorithmMaxElementSize = sizeof(ConvexContact);
+  return info;
+}
+
+// A unit direction from a spiral over the sphere: `count` directions spread evenly.
+Vec3 SpiralDirection(size_t i, size_t count) {
+  const float golden = PI * (3.0f - std::sqrt(5.0f));
+  const float y = 1.0f - 2.0f * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+  const float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
+  const float a = golden * static_cast<float>(i);
+  return Vec3(r * std::cos(a), y, r * std::sin(a));
+}
+
+// The hull's corners pulled in so that the hull grown by `margin` (Bullet's collision skin)
+// has its faces where the original faces are: each corner moves to where three of its faces,
+// each shifted inwards by the margin, meet.
+std::vector<btVector3> InsetHull(const std::vector<Vec3>& points, float margin) {
+  std::vector<btVector3> out;
+  btConvexHullComputer hull;
+  if (points.size() >= 4) {
+    hull.compute(&points[0].x, static_cast<int>(sizeof(Vec3)), static_cast<int>(points.size()),
+                 0.0f, 0.0f);
+  }
+  if (hull.vertices.size() < 4 || margin <= 0.0f) {
+    for (const Vec3& p : points) out.push_back(Bt(p));
+    return out;
+  }
+  const int vertexCount = hull.vertices.size();
+  std::vector<std::vector<btVector3>> normals(static_cast<size_t>(vertexCount));
+  for (int f = 0; f < hull.faces.size(); ++f) {
+    const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
+    btVector3 n(0, 0, 0);  // Newell's normal of the face polygon
+    const btConvexHullComputer::Edge* e = first;
+    do {
+      const btVector3& a = hull.vertices[e->getSourceVertex()];
+      const btVector3& b = hull.vertices[e->getTargetVertex()];
+      n += btVector3((a.y() - b.y()) * (a.z() + b.z()), (a.z() - b.z()) * (a.x() + b.x()),
+                     (a.x() - b.x()) * (a.y() + b.y()));
+      e = e->getNextEdgeOfFace();
+    } while (e != first);
+    if (n.length2() < 1e-20f) continue;
+    n.normalize();
+    e = first;
+    do {
+      normals[static_cast<size_t>(e->getSourceVertex())].push_back(n);
+      e = e->getNextEdgeOfFace();
+    } while (e != first);
+  }
+  for (int v = 0; v < vertexCount; ++v) {
+    const std::vector<btVector3>& ns = normals[static_cast<size_t>(v)];
+    btVector3 offset(0, 0, 0);
+    if (!ns.empty()) {
+      // The three most independent face normals at this corner.
+      const btVector3 n1 = ns[0];
+      btVector3 n2 = n1;
+      for (const btVector3& n : ns) {
+        if (std::abs(n.dot(n1)) < std::abs(n2.dot(n1))) n2 = n;
+      }
+      btVector3 n3 = n1;
+      const btVector3 across = n1.cross(n2);
+      for (const btVector3& n : ns) {
+        if (std::abs(n.dot(across)) > std::abs(n3.dot(across))) n3 = n;
+      }
+      const btMatrix3x3 planes(n1.x(), n1.y(), n1.z(), n2.x(), n2.y(), n2.z(), n3.x(), n3.y(),
+                               n3.z());
+      if (std::abs(planes.determinant()) > 1e-3f) {
+        offset = planes.inverse() * btVector3(-margin, -margin, -margin);
+      } else {  // fewer than three distinct faces: move along their mean normal
+        btVector3 mean(0, 0, 0);
+        for (const btVector3& n : ns) mean += n;
+        if (mean.length2() > 1e-12f) offset = mean.normalized() * -margin;
+      }
+      if (offset.length() > 3.0f * margin) offset *= 3.0f * margin / offset.length();
+    }
+    out.push_back(hull.vertices[v] + offset);
+  }
+  return out;
+}
+
+}  // namespace
+
+// ---- simulation records ----
+
+struct BodySlot;
+
+struct ColliderSlot {
+  Collider* collider = nullptr;
+  std::unique_ptr<btCollisionShape> shape;         // scale baked in
+  btTransform local = btTransform::getIdentity();  // shape in the collider object's frame
+  Vec3 scale{0.0f};                                // lossy scale the shape was built for
+  BodySlot* owner = nullptr;                       // null: static
+  std::unique_ptr<btCollisionObject> fixed;        // while static and simulated
+  Vec3 lastPos{0.0f};                              // object pose `fixed` was placed at
+  Quat lastRot = IdentityQuat();
+  bool simulated = false;
+  bool shapeDirty = true;
+  bool queued = false;
+};
+
+struct BodySlot {
+  Rigidbody* rb = nullptr;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;  // when the shape is not one collider's own
+  std::vector<ColliderSlot*> colliders;       // creation order; compound children likewise
+  Vec3 lastPos{0.0f};                         // pose last exchanged with the transform
+  Quat lastRot = IdentityQuat();
+  bool inWorld = false;
+  bool awake = false;  // after the last step
+  bool shapeDirty = true;
+  bool queued = false;
+};
+
+struct TriggerSlot {
+  TriggerVolume* volume = nullptr;
+  std::unique_ptr<btConvexShape> shape;
+  btTransform local = btTransform::getIdentity();
+  Vec3 scale{0.0f};
+  btCollisionObject object;  // never in the world: the query shape of contact tests
+  bool shapeDirty = true;
+};
+
+struct PhysicsBackend {
+  explicit PhysicsBackend(const PhysicsSettings& s);
+  ~PhysicsBackend();
+
+  // ---- registration ----
+  void Attach(Rigidbody& rb);
+  void Detach(Rigidbody& rb);
+  void Attach(Collider& c);
+  void Detach(Collider& c);
+  void Queue(ColliderSlot& s, bool shape);
+  void Queue(BodySlot& b, bool shape);
+
+  // ---- bringing changes in ----
+  void SyncColliders();
+  bool Flush();
+  void Resolve(ColliderSlot& s);
+  void BuildShape(ColliderSlot& s);
+  void PlaceStatic(ColliderSlot& s);
+  void RemoveStatic(ColliderSlot& s);
+  void Rebuild(BodySlot& b);
+  void TakeOut(BodySlot& b);
+  void WakeAround(const btCollisionObject& object);
+  bool PushPose(BodySlot& b);
+  bool PushInputs(BodySlot& b, float dt);
+  void SyncForQuery();
+
+  // ---- stepping and queries ----
+  void Step(float dt);
+  void Pull();
+  Collider* ColliderOf(const btCollisionObject* object, int child) const;
+  void Overlaps(TriggerSlot& t, std::vector<Collider*>& out);
+  void DispatchTriggerStays();
+  std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                    QueryTriggers triggers);
+  Bounds ColliderBounds(const Collider& c);
+  std::vector<Vec3> MeshHull(const MeshPtr& mesh);
+  void SetGravity(const Vec3& g);
+  PhysicsWorld::Stats GetStats() const;
+
+  PhysicsSettings settings;
+  btScalar objectFriction;     // per object; Bullet multiplies the two
+  btScalar objectRestitution;  // likewise
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  StepWorld world;
+  btGjkEpaPenetrationDepthSolver penetration;
+  ConvexContact::CreateFunc convexContact;
+  btEmptyShape emptyShape;  // of a body with no simulated collider
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+
+  std::vector<std::unique_ptr<BodySlot>> bodies;
+  std::vector<std::unique_ptr<ColliderSlot>> colliders;
+  std::vector<std::unique_ptr<TriggerSlot>> volumes;
+  std::vector<ColliderSlot*> dirtyColliders;
+  std::vector<BodySlot*> dirtyBodies;
+  uint64_t nextSequence = 1;
+  bool changed = false;  // something the next step must simulate
+  int32_t awakeBodies = 0;
+  int64_t stepsSimulated = 0;
+  int64_t stepsSkipped = 0;
+  std::unordered_map<const Mesh*, std::pair<std::weak_ptr<const Mesh>, std::vector<Vec3>>> hulls;
+
+  // Scratch, reused so a step allocates nothing.
+  struct Report {
+    ObjectHandle volume;
+    ObjectHandle collider;
+  };
+  std::vector<Report> reports;
+  std::vector<Collider*> found;
+  std::vector<BodySlot*> candidates;
+  std::vector<int> children;
+};
+
+PhysicsBackend::PhysicsBackend(const PhysicsSettings& s)
+    : settings(s),
+      objectFriction(std::sqrt(std::max(0.0f, s.friction))),
+      objectRestitution(std::sqrt(std::max(0.0f, s.restitution))),
+      configuration(PoolSizes()),
+      dispatcher(&configuration),
+      world(&dispatcher, &broadphase, &solver, &configuration) {
+  world.setGravity(Bt(gravity));
+  convexContact.solver = &penetration;
+  for (const auto& [first, second] :
+       {std::pair{CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE},
+        std::pair{CONVEX_HULL_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE},
+        std::pair{BOX_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE}}) {
+    dispatcher.registerCollisionCreateFunc(first, second, &convexContact);
+  }
+  // Sleeping bodies do not move: leave their boxes alone (moved ones are updated where they
+  // move).
+  world.setForceUpdateAllAabbs(false);
+  // Discrete contacts only: the swept boxes of continuous detection would only add pairs.
+  world.getDispatchInfo().m_useContinuous = false;
+  btContactSolverInfo& solverInfo = world.getSolverInfo();
+  solverInfo.m_numIterations = settings.solverIterations;
+  // A process-wide Bullet setting; every engine sets the same value.
+  gDeactivationTime = settings.sleepTime;
+}
+
+PhysicsBackend::~PhysicsBackend() {
+  // Take every object out before the records that own them go.
+  for (auto& b : bodies) {
+    if (b->inWorld) world.removeRigidBody(b->body.get());
+    b->rb->slot_ = nullptr;
+  }
+  for (auto& c : colliders) {
+    if (c->fixed && c->fixed->getBroadphaseHandle() != nullptr) {
+      world.removeCollisionObject(c->fixed.get());
+    }
+    c->collider->slot_ = nullptr;
+  }
+  for (auto& t : volumes) t->volume->slot_ = nullptr;
+}
+
+// ---- registration ----
+
+void PhysicsBackend::Attach(Rigidbody& rb) {
+  auto slot = std::make_unique<BodySlot>();
+  slot->rb = &rb;
+  rb.slot_ = slot.get();
+  bodies.push_back(std::move(slot));
+  Queue(*rb.slot_, true);
+  // Colliders already on the object or below it join the body.
+  for (Collider* c : rb.GetObject().GetComponentsInChildren<Collider>(true)) {
+    if (c->slot_ != nullptr) Queue(*c->slot_, false);
+  }
+}
+
+void PhysicsBackend::Detach(Rigidbody& rb) {
+  BodySlot* b = rb.slot_;
+  if (b == nullptr) return;
+  TakeOut(*b);
+  for (ColliderSlot* s : b->colliders) {
+    s->owner = nullptr;  // static from now on, unless another body takes it
+    Queue(*s, false);
+  }
+  std::erase(dirtyBodies, b);
+  std::erase_if(bodies, [b](const std::unique_ptr<BodySlot>& p) { return p.get() == b; });
+  rb.slot_ = nullptr;
+}
+
+void PhysicsBackend::Attach(Collider& c) {
+  auto slot = std::make_unique<ColliderSlot>();
+  slot->collider = &c;
+  c.slot_ = slot.get();
+  c.sequence_ = nextSequence++;
+  colliders.push_back(std::move(slot));
+  Queue(*c.slot_, true);
+}
+
+void PhysicsBackend::Detach(Collider& c) {
+  ColliderSlot* s = c.slot_;
+  if (s == nullptr) return;
+  if (s->owner != nullptr) {
+    Queue(*s->owner, true);  // takes the body out now: its shape refers to this one
+    std::erase(s->owner->colliders, s);
+    s->owner = nullptr;
+  }
+  RemoveStatic(*s);
+  std::erase(dirtyColliders, s);
+  std::erase_if(colliders, [s](const std::unique_ptr<ColliderSlot>& p) { return p.get() == s; });
+  c.slot_ = nullptr;
+}
+
+void PhysicsBackend::Queue(ColliderSlot& s, bool shape) {
+  s.shapeDirty = s.shapeDirty || shape;
+  if (!s.queued) {
+    s.queued = true;
+    dirtyColliders.push_back(&s);
+  }
+}
+
+void PhysicsBackend::Queue(BodySlot& b, bool shape) {
+  if (shape) {
+    b.shapeDirty = true;
+    TakeOut(b);  // its old shape may be freed before the rebuild
+  }
+  if (!b.queued) {
+    b.queued = true;
+    dirtyBodies.push_back(&b);
+  }
+}
+
+// ---- bringing changes in ----
+
+// Scale changes rebuild shapes; static colliders follow their transforms.
+void PhysicsBackend::SyncColliders() {
+  for (auto& owned : colliders) {
+    ColliderSlot& s = *owned;
+    if (!s.simulated || s.queued) continue;
+    const Transform& t = s.collider->GetTransform();
+    if (t.LossyScale() != s.scale) {
+      Queue(s, true);
+      continue;
+    }
+    if (s.owner != nullptr || !s.fixed) continue;
+    const Vec3 p = t.Position();
+    const Quat q = t.Rotation();
+    if (p == s.lastPos && q == s.lastRot) continue;
+    WakeAround(*s.fixed);  // bodies resting where it was
+    s.fixed->setWorldTransform(Pose(p, q) * s.local);
+    world.updateSingleAabb(s.fixed.get());
+    WakeAround(*s.fixed);  // bodies where it is now
+    s.lastPos = p;
+    s.lastRot = q;
+    changed = true;
+  }
+}
+
+bool PhysicsBackend::Flush() {
+  if (dirtyColliders.empty() && dirtyBodies.empty()) return false;
+  for (size_t i = 0; i < dirtyColliders.size(); ++i) Resolve(*dirtyColliders[i]);
+  dirtyColliders.clear();
+  for (size_t i = 0; i < dirtyBodies.size(); ++i) Rebuild(*dirtyBodies[i]);
+  dirtyBodies.clear();
+  changed = true;
+  return true;
+}
+
+// Finds the collider's body, rebuilds its shape when needed, and places it as a static object
+// when it has no body.
+void PhysicsBackend::Resolve(ColliderSlot& s) {
+  s.queued = false;
+  Collider& c = *s.collider;
+  s.simulated = c.IsSimulated();
+  BodySlot* owner = nullptr;
+  if (s.simulated) {
+    Rigidbody* rb = c.GetObject().GetComponentInParent<Rigidbody>();
+    if (rb != nullptr) owner = rb->slot_;
+  }
+  if (owner != s.owner) {
+    if (s.owner != nullptr) {
+      Queue(*s.owner, true);
+      std::erase(s.owner->colliders, &s);
+    }
+    s.owner = owner;
+    if (owner != nullptr) {
+      Queue(*owner, true);
+      auto at = std::find_if(owner->colliders.begin(), owner->colliders.end(),
+                             [&](ColliderSlot* o) { return o->collider->sequence_ > c.sequence_; });
+      owner->colliders.insert(at, &s);
+    }
+  } else if (owner != nullptr) {
+    Queue(*owner, s.shapeDirty);  // the trigger switch at least
+  }
+  RemoveStatic(s);  // before its shape can go
+  if (!s.simulated) return;
+  if (s.shapeDirty || !s.shape) BuildShape(s);
+  if (owner == nullptr) PlaceStatic(s);
+}
+
+void PhysicsBackend::BuildShape(ColliderSlot& s) {
+  const Collider& c = *s.collider;
+  s.scale = c.GetTransform().LossyScale();
+  const Vec3 size = glm::abs(s.scale);
+  s.local = btTransform::getIdentity();
+  s.shapeDirty = false;
+  switch (c.ShapeKind()) {
+    case Collider::Kind::Box: {
+      const auto& box = static_cast<const BoxCollider&>(c);
+      const Vec3 half = glm::max(box.Size() * size * 0.5f, Vec3(1e-4f));
+      auto shape = std::make_unique<btBoxShape>(Bt(half));
+      // The box keeps its skin inside its faces; keep the skin thinner than the box.
+      shape->setMargin(std::min(settings.margin, 0.5f * std::min({half.x, half.y, half.z})));
+      s.shape = std::move(shape);
+      s.local.setOrigin(Bt(box.Center() * s.scale));
+      break;
+    }
+    case Collider::Kind::Sphere: {
+      const auto& sphere = static_cast<const SphereCollider&>(c);
+      const float radius = std::max(1e-4f, sphere.Radius() * std::max({size.x, size.y, size.z}));
+      s.shape = std::make_unique<btSphereShape>(radius);
+      s.local.setOrigin(Bt(sphere.Center() * s.scale));
+      break;
+    }
+    case Collider::Kind::Hull: {
+      const auto& mesh = static_cast<const MeshCollider&>(c);
+      std::vector<Vec3> points = mesh.HullPoints();
+      Bounds bounds(points.empty() ? Vec3(0.0f) : points[0] * s.scale, Vec3(0.0f));
+      for (Vec3& p : points) {
+        p *= s.scale;
+        bounds.Encapsulate(p);
+      }
+      const Vec3 extent = bounds.Size();
+      const float margin =
+          std::min(settings.margin, 0.2f * std::min({extent.x, extent.y, extent.z}));
+      auto shape = std::make_unique<btConvexHullShape>();
+      for (const btVector3& p : InsetHull(points, margin)) shape->addPoint(p, false);
+      shape->recalcLocalAabb();
+      shape->setMargin(margin);
+      s.shape = std::move(shape);
+      break;
+    }
+  }
+  s.shape->setUserPointer(&s);
+}
+
+void PhysicsBackend::PlaceStatic(ColliderSlot& s) {
+  const Transform& t = s.collider->GetTransform();
+  s.lastPos = t.Position();
+  s.lastRot = t.Rotation();
+  if (!s.fixed) {
+    s.fixed = std::make_unique<btCollisionObject>();
+    s.fixed->setUserPointer(&s);
+    s.fixed->setUserIndex(OWNER_STATIC);
+    s.fixed->setFriction(objectFriction);
+    s.fixed->setRestitution(objectRestitution);
+  }
+  const bool trigger = s.collider->IsTrigger();
+  s.fixed->setCollisionShape(s.shape.get());
+  s.fixed->setWorldTransform(Pose(s.lastPos, s.lastRot) * s.local);
+  s.fixed->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                             (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+  // Asleep, so the dispatcher skips its pairs with sleeping bodies.
+  s.fixed->forceActivationState(ISLAND_SLEEPING);
+  world.addCollisionObject(s.fixed.get(), trigger ? GROUP_TRIGGER : GROUP_FIXED,
+                           trigger ? 0 : MASK_FIXED);
+  WakeAround(*s.fixed);
+}
+
+void PhysicsBackend::RemoveStatic(ColliderSlot& s) {
+  if (!s.fixed || s.fixed->getBroadphaseHandle() == nullptr) return;
+  WakeAround(*s.fixed);  // what rested on it falls
+  world.removeCollisionObject(s.fixed.get());
+  changed = true;
+}
+
+// Bodies near a static collider or body that appears, moves or goes are woken, so nothing
+// sleeps in mid-air.
+void PhysicsBackend::WakeAround(const btCollisionObject& object) {
+  const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (proxy == nullptr) return;
+  struct Waker : btBroadphaseAabbCallback {
+    const btCollisionObject* self = nullptr;
+    bool process(const btBroadphaseProxy* p) override {
+      auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+      if (o != self && o->getUserIndex() == OWNER_BODY && !o->isActive()) o->activate(true);
+      return true;
+    }
+  } waker;
+  waker.self = &object;
+  const btVector3 pad(0.05f, 0.05f, 0.05f);
+  broadphase.aabbTest(proxy->m_aabbMin - pad, proxy->m_aabbMax + pad, waker);
+}
+
+void PhysicsBackend::TakeOut(BodySlot& b) {
+  if (!b.inWorld) return;
+  WakeAround(*b.body);
+  world.removeRigidBody(b.body.get());
+  b.inWorld = false;
+  changed = true;
+}
+
+// Builds the body from its component and colliders and puts it in the world, awake.
+void PhysicsBackend::Rebuild(BodySlot& b) {
+  b.queued = false;
+  TakeOut(b);
+  Rigidbody& rb = *b.rb;
+  if (rb.IsDestroying() || !rb.GetObject().ActiveInHierarchy()) return;
+  const Transform& t = rb.GetTransform();
+  b.lastPos = t.Position();
+  b.lastRot = t.Rotation();
+  const btTransform pose = Pose(b.lastPos, b.lastRot);
+
+  if (b.shapeDirty || !b.body) {
+    b.shapeDirty = false;
+    b.compound.reset();
+    if (b.colliders.size() == 1 && &b.colliders[0]->collider->GetObject() == &rb.GetObject() &&
+        b.colliders[0]->local == btTransform::getIdentity()) {
+      // One collider on the body's own object, centred: its shape is the body's.
+    } else if (!b.colliders.empty()) {
+      b.compound = std::make_unique<btCompoundShape>(b.colliders.size() > 8,
+                                                     static_cast<int>(b.colliders.size()));
+      const btTransform toBody = pose.inverse();
+      for (ColliderSlot* s : b.colliders) {
+        const Transform& ct = s->collider->GetTransform();
+        b.compound->addChildShape(toBody * Pose(ct.Position(), ct.Rotation()) * s->local,
+                                  s->shape.get());
+      }
+    }
+  }
+  btCollisionShape* shape = b.compound            ? b.compound.get()
+                            : b.colliders.empty() ? static_cast<btCollisionShape*>(&emptyShape)
+                                                  : b.colliders[0]->shape.get();
+  if (!b.body) {
+    b.body = std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, shape));
+    b.body->setUserPointer(&b);
+    b.body->setUserIndex(OWNER_BODY);
+  }
+  btRigidBody& body = *b.body;
+  body.setCollisionShape(shape);
+
+  const RigidbodyDef& def = rb.def_;
+  bool trigger = true;
+  for (const ColliderSlot* s : b.colliders) trigger = trigger && s->collider->IsTrigger();
+  if (def.isKinematic) {
+    body.setMassProps(0.0f, btVector3(0, 0, 0));
+  } else {
+    const btScalar mass = std::max(def.mass, 1e-6f);
+    btVector3 inertia(mass / 6.0f, mass / 6.0f, mass / 6.0f);  // a unit cube, when shapeless
+    if (!b.colliders.empty()) shape->calculateLocalInertia(mass, inertia);
+    body.setMassProps(mass, inertia);
+  }
+  // Zero mass makes Bullet call a body static; a kinematic body is not, so it stays in the
+  // list of moving bodies and sleeps and wakes like them.
+  int flags = body.getCollisionFlags() &
+              ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  if (def.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  body.setCollisionFlags(flags);
+  body.setDamping(DampingFor(def.drag), DampingFor(def.angularDrag));
+  body.setAngularFactor(def.freezeRotation ? 0.0f : 1.0f);
+  if (def.useGravity && !def.isKinematic) {
+    body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(Bt(gravity));
+  } else {
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(btVector3(0, 0, 0));
+  }
+  body.setSleepingThresholds(settings.sleepLinearSpeed, settings.sleepAngularSpeed);
+  body.setFriction(objectFriction);
+  body.setRestitution(objectRestitution);
+  body.setWorldTransform(pose);
+  body.setInterpolationWorldTransform(pose);
+  body.updateInertiaTensor();
+  const btVector3 v = def.isKinematic ? btVector3(0, 0, 0) : Bt(rb.velocity_);
+  const btVector3 w = def.isKinematic ? btVector3(0, 0, 0) : Bt(rb.angularVelocity_);
+  body.setLinearVelocity(v);
+  body.setAngularVelocity(w);
+  body.setInterpolationLinearVelocity(v);
+  body.setInterpolationAngularVelocity(w);
+  body.clearForces();
+  body.forceActivationState(ACTIVE_TAG);
+  body.setDeactivationTime(0.0f);
+
+  const int group = trigger ? GROUP_TRIGGER : def.isKinematic ? GROUP_FIXED : GROUP_DYNAMIC;
+  const int mask = trigger ? 0 : def.isKinematic ? MASK_FIXED : MASK_DYNAMIC;
+  world.addRigidBody(&body, group, mask);
+  b.inWorld = true;
+  b.awake = true;
+  rb.sleeping_ = false;
+  changed = true;
+}
+
+// A transform moved by game code since the last exchange teleports the body.
+bool PhysicsBackend::PushPose(BodySlot& b) {
+  const Transform& t = b.rb->GetTransform();
+  const Vec3 p = t.Position();
+  const Quat q = t.Rotation();
+  if (p == b.lastPos && q == b.lastRot) return false;
+  const btTransform pose = Pose(p, q);
+  b.body->setWorldTransform(pose);
+  b.body->setInterpolationWorldTransform(pose);
+  b.body->activate(true);
+  world.updateSingleAabb(b.body.get());
+  b.lastPos = p;
+  b.lastRot = q;
+  return true;
+}
+
+// Hands the component's waiting inputs to the body.
+bool PhysicsBackend::PushInputs(BodySlot& b, float dt) {
+  Rigidbody& rb = *b.rb;
+  const uint8_t pending = rb.pending_;
+  if (pending == 0) return false;
+  rb.pending_ = 0;
+  btRigidBody& body = *b.body;
+  const bool kinematic = body.isKinematicObject();
+  if ((pending & (Rigidbody::MOVE_POSITION | Rigidbody::MOVE_ROTATION)) != 0) {
+    btTransform pose = body.getWorldTransform();
+    if ((pending & Rigidbody::MOVE_POSITION) != 0) pose.setOrigin(Bt(rb.movePosition_));
+    if ((pending & Rigidbody::MOVE_ROTATION) != 0) pose.setRotation(Bt(rb.moveRotation_));
+    if (!(pose == body.getWorldTransform())) {
+      // A kinematic body keeps its previous pose as the interpolation pose, from which the
+      // step derives the velocity it pushes with; a dynamic body is simply put there.
+      body.setWorldTransform(pose);
+      if (!kinematic) body.setInterpolationWorldTransform(pose);
+      body.activate(true);
+    }
+  }
+  if (!kinematic) {
+    if ((pending & Rigidbody::SET_VELOCITY) != 0) body.setLinearVelocity(Bt(rb.velocity_));
+    if ((pending & Rigidbody::SET_ANGULAR_VELOCITY) != 0) {
+      body.setAngularVelocity(Bt(rb.angularVelocity_));
+    }
+    if ((pending & Rigidbody::ADD_FORCE) != 0) {
+      // Impulses ride with the forces, so every mode meets the drag the same way: the step
+      // damps the old velocity, then adds the change.
+      body.applyCentralForce(Bt(rb.force_ + rb.impulse_ / dt));
+    }
+    if ((pending & ~(Rigidbody::MOVE_POSITION | Rigidbody::MOVE_ROTATION)) != 0) {
+      body.activate(true);
+    }
+  } else if ((pending & Rigidbody::WAKE) != 0) {
+    body.activate(true);
+  }
+  rb.force_ = Vec3(0.0f);
+  rb.impulse_ = Vec3(0.0f);
+  return true;
+}
+
+// What a query needs: structure and poses up to date, inputs left for the step.
+void PhysicsBackend::SyncForQuery() {
+  SyncColliders();
+  Flush();
+  for (auto& b : bodies) {
+    if (b->inWorld && PushPose(*b)) changed = true;
+  }
+}
+
+// ---- stepping ----
+
+void PhysicsBackend::Step(float dt) {
+  if (dt <= 0.0f) return;
+  SyncColliders();
+  Flush();
+  for (auto& owned : bodies) {
+    BodySlot& b = *owned;
+    if (!b.inWorld) continue;
+    if (PushPose(b)) changed = true;
+    if (PushInputs(b, dt)) changed = true;
+  }
+  if (!changed && awakeBodies == 0) {
+    ++stepsSkipped;  // all asleep and untouched: the step would change nothing
+    return;
+  }
+  changed = false;
+  world.stepSimulation(dt, 0, dt);
+  ++stepsSimulated;
+  Pull();
+}
+
+// Writes the poses of bodies that moved to their transforms, and the velocities and sleeping
+// states to their components.
+void PhysicsBackend::Pull() {
+  awakeBodies = 0;
+  for (auto& owned : bodies) {
+    BodySlot& b = *owned;
+    if (!b.inWorld) continue;
+    btRigidBody& body = *b.body;
+    Rigidbody& rb = *b.rb;
+    const bool active = body.isActive();
+    if (active || b.awake) {
+      const btTransform& pose = body.getWorldTransform();
+      Transform& t = rb.GetTransform();
+      t.SetPosition(FromBt(pose.getOrigin()));
+      t.SetRotation(FromBt(pose.getRotation()));
+      b.lastPos = t.Position();
+      b.lastRot = t.Rotation();
+      rb.velocity_ = FromBt(body.getLinearVelocity());
+      rb.angularVelocity_ = FromBt(body.getAngularVelocity());
+      // Bullet refreshes boxes before its collision pass; refresh them after the move too, so
+      // ray casts and trigger volumes between steps see where bodies are.
+      if (active) world.updateSingleAabb(&body);
+    }
+    b.awake = active;
+    rb.sleeping_ = !active;
+    if (active) ++awakeBodies;
+  }
+}
+
+// ---- queries ----
+
+Collider* PhysicsBackend::ColliderOf(const btCollisionObject* object, int child) const {
+  if (object->getUserIndex() == OWNER_STATIC) {
+    return static_cast<const ColliderSlot*>(object->getUserPointer())->collider;
+  }
+  if (object->getUserIndex() != OWNER_BODY) return nullptr;
+  const auto* b = static_cast<const BodySlot*>(object->getUserPointer());
+  if (b->colliders.empty()) return nullptr;
+  if (!b->compound) return b->colliders[0]->collider;
+  if (child < 0 || static_cast<size_t>(child) >= b->colliders.size()) return nullptr;
+  return b->colliders[static_cast<size_t>(child)]->collider;
+}
+
+// The colliders of bodies inside the volume, in creation order.
+void PhysicsBackend::Overlaps(TriggerSlot& t, std::vector<Collider*>& out) {
+  TriggerVolume& volume = *t.volume;
+  const Transform& vt = volume.GetTransform();
+  const TriggerVolumeDef& def = volume.Def();
+  if (t.shapeDirty || vt.LossyScale() != t.scale) {
+    t.shapeDirty = false;
+    t.scale = vt.LossyScale();
+    const Vec3 size = glm::abs(t.scale);
+    t.local = btTransform::getIdentity();
+    if (def.points.empty()) {
+      t.shape = std::make_unique<btBoxShape>(Bt(glm::max(def.size * size * 0.5f, Vec3(1e-4f))));
+      t.shape->setMargin(0.0f);
+      t.local.setOrigin(Bt(def.center * t.scale));
+    } else {
+      auto hull = std::make_unique<btConvexHullShape>();
+      for (const Vec3& p : MeshCollider::ReduceHull(def.points))
+        hull->addPoint(Bt(p * t.scale), false);
+      hull->recalcLocalAabb();
+      hull->setMargin(0.0f);
+      t.shape = std::move(hull);
+    }
+    t.object.setCollisionShape(t.shape.get());
+  }
+  t.object.setWorldTransform(Pose(vt.Position(), vt.Rotation()) * t.local);
+  btVector3 mn, mx;
+  t.shape->getAabb(t.object.getWorldTransform(), mn, mx);
+
+  struct Gather : btBroadphaseAabbCallback {
+    std::vector<BodySlot*>* out = nullptr;
+    bool process(const btBroadphaseProxy* p) override {
+      auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+      if (o->getUserIndex() == OWNER_BODY)
+        out->push_back(static_cast<BodySlot*>(o->getUserPointer()));
+      return true;
+    }
+  } gather;
+  candidates.clear();
+  gather.out = &candidates;
+  broadphase.aabbTest(mn, mx, gather);
+
+  struct Touch : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* body = nullptr;
+    std::vector<int>* children = nullptr;
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+      if (point.getDistance() > 0.0f) return 0.0f;
+      const btCollisionObjectWrapper* w = w0->getCollisionObject() == body ? w0 : w1;
+      children->push_back(w->m_index);
+      return 0.0f;
+    }
+  };
+  const size_t first = out.size();
+  for (BodySlot* b : candidates) {
+    if (b->colliders.empty() || &b->rb->GetObject() == &volume.GetObject()) continue;
+    Touch touch;
+    touch.body = b->body.get();
+    children.clear();
+    touch.children = &children;
+    world.contactPairTest(&t.object, b->body.get(), touch);
+    for (int child : children) {
+      Collider* c = ColliderOf(b->body.get(), child);
+      if (c != nullptr && &c->GetObject() != &volume.GetObject()) out.push_back(c);
+    }
+  }
+  std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+            [](const Collider* a, const Collider* b) { return a->sequence_ < b->sequence_; });
+  out.erase(std::unique(out.begin() + static_cast<std::ptrdiff_t>(first), out.end()), out.end());
+}
+
+void PhysicsBackend::DispatchTriggerStays() {
+  if (volumes.empty()) return;
+  SyncForQuery();
+  // Find everything first, then call: the callbacks may switch colliders and bodies.
+  reports.clear();
+  for (auto& t : volumes) {
+    TriggerVolume& volume = *t->volume;
+    if (!volume.Enabled() || volume.IsDestroying() || !volume.GetObject().ActiveInHierarchy()) {
+      continue;
+    }
+    found.clear();
+    Overlaps(*t, found);
+    for (Collider* c : found) reports.push_back({volume.Handle(), c->Handle()});
+  }
+  for (const Report& r : reports) {
+    auto* volume = static_cast<TriggerVolume*>(Object::Resolve(r.volume));
+    auto* collider = static_cast<Collider*>(Object::Resolve(r.collider));
+    if (volume == nullptr || collider == nullptr || !collider->IsSimulated()) continue;
+    if (!volume->Enabled() || !volume->GetObject().ActiveInHierarchy()) continue;
+    const auto& components = volume->GetObject().Components();
+    const size_t count = components.size();  // behaviours added by a callback wait a step
+    for (size_t i = 0; i < count && i < components.size(); ++i) {
+      auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
+      if (behaviour == nullptr || !behaviour->IsActiveAndEnabled()) continue;
+      GuardedCall("OnTriggerStay", behaviour, [&] { behaviour->OnTriggerStay(*collider); });
+    }
+  }
+}
+
+std::optional<RaycastHit> PhysicsBackend::Raycast(const Ray& ray, float maxDistance,
+                                                  uint32_t layerMask, QueryTriggers triggers) {
+  const float length = glm::length(ray.direction);
+  if (!(length > 0.0f) || !(maxDistance > 0.0f)) return std::nullopt;
+  SyncForQuery();
+  const Vec3 direction = ray.direction / length;
+  const float distance = std::min(maxDistance, 1.0e6f);  // metres; "infinite" rays stop here
+  const btVector3 from = Bt(ray.origin);
+  const btVector3 to = Bt(ray.origin + direction * distance);
+
+  struct Nearest : btCollisionWorld::ClosestRayResultCallback {
+    Nearest(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
+    const PhysicsBackend* backend = nullptr;
+    uint32_t mask = 0;
+    bool hitTriggers = true;
+    Collider* hit = nullptr;
+    bool Accepts(const Collider& c) const {
+      const int layer = c.GetObject().Layer();
+      return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0 &&
+             (hitTriggers || !c.IsTrigger());
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (o->getUserIndex() == OWNER_STATIC) {
+        return Accepts(*static_cast<const ColliderSlot*>(o->getUserPointer())->collider);
+      }
+      return o->getUserIndex() == OWNER_BODY;  // its colliders are tested one by one
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+      const int child = r.m_localShapeInfo != nullptr ? r.m_localShapeInfo->m_triangleIndex : -1;
+      Collider* c = backend->ColliderOf(r.m_collisionObject, child);
+      if (c == nullptr || !Accepts(*c)) return m_closestHitFraction;
+      hit = c;
+      return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+  } nearest(from, to);
+  nearest.backend = this;
+  nearest.mask = layerMask;
+  nearest.hitTriggers = triggers == QueryTriggers::Hit;
+  world.rayTest(from, to, nearest);
+  if (nearest.hit == nullptr) return std::nullopt;
+  RaycastHit hit;
+  hit.collider = nearest.hit;
+  hit.point = FromBt(nearest.m_hitPointWorld);
+  const btVector3 n = nearest.m_hitNormalWorld;
+  hit.normal = n.length2() > 0.0f ? FromBt(n.normalized()) : -direction;
+  hit.distance = nearest.m_closestHitFraction * distance;
+  return hit;
+}
+
+Bounds PhysicsBackend::ColliderBounds(const Collider& c) {
+  SyncColliders();
+  Flush();
+  const Transform& t = c.GetTransform();
+  const ColliderSlot* s = c.slot_;
+  if (s == nullptr || !s->simulated || !s->shape) return Bounds(t.Position(), Vec3(0.0f));
+  // Bullet's own boxes are loose (a turned box around the local box); the support points
+  // along the world axes give the tight one.
+  const btTransform pose = Pose(t.Position(), t.Rotation()) * s->local;
+  const auto* convex = static_cast<const btConvexShape*>(s->shape.get());
+  Vec3 mn(0.0f), mx(0.0f);
+  for (int axis = 0; axis < 3; ++axis) {
+    btVector3 dir(0, 0, 0);
+    dir[axis] = 1.0f;
+    mx[axis] = (pose * convex->localGetSupportingVertex(dir * pose.getBasis()))[axis];
+    mn[axis] = (pose * convex->localGetSupportingVertex(-dir * pose.getBasis()))[axis];
+  }
+  Bounds b;
+  b.SetMinMax(mn, mx);
+  return b;
+}
+
+std::vector<Vec3> PhysicsBackend::MeshHull(const MeshPtr& mesh) {
+  auto it = hulls.find(mesh.get());
+  if (it != hulls.end() && it->second.first.lock() == mesh) return it->second.second;
+  std::erase_if(hulls, [](const auto& entry) { return entry.second.first.expired(); });
+  std::vector<Vec3> hull = MeshCollider::ReduceHull(mesh->positions);
+  hulls[mesh.get()] = {mesh, hull};
+  return hull;
+}
+
+void PhysicsBackend::SetGravity(const Vec3& g) {
+  gravity = g;
+  world.setGravity(Bt(g));
+  for (auto& b : bodies) {
+    if (!b->body || b->rb->def_.isKinematic || !b->rb->def_.useGravity) continue;
+    b->body->setGravity(Bt(g));               // Bullet's own call skips sleeping bodies
+    if (b->inWorld) b->body->activate(true);  // nothing stays hanging where gravity came back
+  }
+  changed = true;
+}
+
+PhysicsWorld::Stats PhysicsBackend::GetStats() const {
+  PhysicsWorld::Stats stats;
+  for (const auto& b : bodies) stats.bodies += b->inWorld ? 1 : 0;
+  for (const auto& c : colliders) {
+    stats.staticColliders += c->fixed && c->fixed->getBroadphaseHandle() != nullptr ? 1 : 0;
+  }
+  stats.awakeBodies = awakeBodies;
+  stats.stepsSimulated = stepsSimulated;
+  stats.stepsSkipped = stepsSkipped;
+  return stats;
+}
+
+// ---- MeshCollider ----
+
+std::vector<Vec3> MeshCollider::ReduceHull(const std::vector<Vec3>& points, size_t maxPoints) {
+  if (points.size() < 4 || maxPoints < 4) return points;
+  btConvexHullComputer computer;
+  computer.compute(&points[0].x, static_cast<int>(sizeof(Vec3)), static_cast<int>(points.size()),
+                   0.0f, 0.0f);
+  std::vector<Vec3> corners;
+  corners.reserve(static_cast<size_t>(computer.vertices.size()));
+  for (int i = 0; i < computer.vertices.size(); ++i)
+    corners.push_back(FromBt(computer.vertices[i]));
+  if (corners.size() < 4) return points;  // flat or degenerate: keep what was given
+  if (corners.size() <= maxPoints) return corners;
+  // The support corner in each of `maxPoints` spread directions: a hull that keeps the
+  // outline in every direction, with no more corners than asked for.
+  Vec3 centre(0.0f);
+  for (const Vec3& p : corners) centre += p;
+  centre /= static_cast<float>(corners.size());
+  std::vector<bool> taken(corners.size(), false);
+  std::vector<Vec3> reduced;
+  for (size_t d = 0; d < maxPoints; ++d) {
+    const Vec3 dir = SpiralDirection(d, maxPoints);
+    size_t best = 0;
+    float bestDot = -INFINITY;
+    for (size_t i = 0; i < corners.size(); ++i) {
+      const float dot = glm::dot(corners[i] - centre, dir);
+      if (dot > bestDot) {
+        bestDot = dot;
+        best = i;
+      }
+    }
+    if (!taken[best]) {
+      taken[best] = true;
+      reduced.push_back(corners[best]);
+    }
+  }
+  return reduced;
+}
+
+// ---- PhysicsWorld ----
+
+PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings)
+    : settings_(settings), backend_(std::make_unique<PhysicsBackend>(settings)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Current() {
+  return Engine::Instance().GetPhysics();
+}
+
+void PhysicsWorld::Step(float dt) {
+  backend_->Step(dt);
+}
+void PhysicsWorld::DispatchTriggerStays() {
+  backend_->DispatchTriggerStays();
+}
+Vec3 PhysicsWorld::Gravity() const {
+  return backend_->gravity;
+}
+void PhysicsWorld::SetGravity(const Vec3& gravity) {
+  backend_->SetGravity(gravity);
+}
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance,
+                                                uint32_t layerMask, QueryTriggers triggers) {
+  return backend_->Raycast(ray, maxDistance, layerMask, triggers);
+}
+PhysicsWorld::Stats PhysicsWorld::GetStats() const {
+  return backend_->GetStats();
+}
+
+void PhysicsWorld::Attach(Rigidbody& body) {
+  backend_->Attach(body);
+}
+void PhysicsWorld::Detach(Rigidbody& body) {
+  backend_->Detach(body);
+}
+void PhysicsWorld::Changed(Rigidbody& body) {
+  if (body.slot_ != nullptr) backend_->Queue(*body.slot_, false);
+}
+void PhysicsWorld::Attach(Collider& collider) {
+  backend_->Attach(collider);
+}
+void PhysicsWorld::Detach(Collider& collider) {
+  backend_->Detach(collider);
+}
+void PhysicsWorld::Changed(Collider& collider, bool shape) {
+  if (collider.slot_ != nullptr) backend_->Queue(*collider.slot_, shape);
+}
+Bounds PhysicsWorld::ColliderBounds(const Collider& collider) {
+  return backend_->ColliderBounds(collider);
+}
+
+void PhysicsWorld::Attach(TriggerVolume& volume) {
+  auto slot = std::make_unique<TriggerSlot>();
+  slot->volume = &volume;
+  volume.slot_ = slot.get();
+  backend_->volumes.push_back(std::move(slot));
+}
+
+void PhysicsWorld::Detach(TriggerVolume& volume) {
+  TriggerSlot* t = volume.slot_;
+  std::erase_if(backend_->volumes,
+                [t](const std::unique_ptr<TriggerSlot>& p) { return p.get() == t; });
+  volume.slot_ = nullptr;
+}
+
+void PhysicsWorld::Changed(TriggerVolume& volume) {
+  if (volume.slot_ != nullptr) volume.slot_->shapeDirty = true;
+}
+
+std::vector<Vec3> PhysicsWorld::MeshHull(const MeshPtr& mesh) {
+  return backend_->MeshHull(mesh);
+}
+
+}  // namespace host
