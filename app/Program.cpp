@@ -12,6 +12,7 @@
 #include "app/LevelsCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/SimCommand.h"
+#include "host/AudioSynth.h"
 #include "host/DataDir.h"
 #include "host/Engine.h"
 #include "host/Log.h"
@@ -51,6 +52,7 @@ int RunGame(const GlobalOptions& options, const DesktopOptions& desktopOptions) 
       return 3;
     }
   }
+  host::AudioSynth::AddGameClips(engine.GetAudio());  // before the scenes take their clips
   RegisterGameScenes(engine.Scenes());
   engine.Scenes().LoadFirstScene();
   // Headless frames are a fixed 1/60 s of game time each, run as fast as the CPU allows; the

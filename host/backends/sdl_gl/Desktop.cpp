@@ -1,7 +1,9 @@
 #include "host/backends/sdl_gl/Desktop.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include <chrono>
 #include <thread>
@@ -33,6 +35,21 @@ std::filesystem::path FindFont(const std::filesystem::path& wanted) {
   throw DesktopUnavailable(
       "no user-interface font: install fonts-dejavu-core (DejaVu Sans in "
       "/usr/share/fonts/truetype/dejavu/)");
+}
+
+// Keeps every shared library loaded so far (the graphics driver and what it pulled in) in
+// memory until the process ends. Drivers keep some allocations for the life of the process;
+// unloaded, a leak checker at exit sees those without names. Resident, they are named, and the
+// sanitizer builds pass over them (LeakSuppressions below).
+void KeepLoadedLibrariesResident() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
 }
 
 }  // namespace
@@ -88,6 +105,14 @@ Desktop::Desktop(Engine& engine, const DesktopDef& def)
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     throw DesktopUnavailable(std::string("cannot open the display: ") + SDL_GetError());
+  }
+  // Without a display SDL falls back to drivers that show nothing; that is fine offscreen only.
+  const std::string driver =
+      SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if (!def.offscreen && (driver == "offscreen" || driver == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw DesktopUnavailable(
+        "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)");
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -167,6 +192,7 @@ Desktop::Desktop(Engine& engine, const DesktopDef& def)
 
 Desktop::~Desktop() {
   State& s = *state_;
+  KeepLoadedLibrariesResident();
   // The engine's backends go back to the headless ones while the context still exists, so the
   // renderer frees its graphics objects with a context current.
   SDL_GL_MakeCurrent(s.window, s.context);
@@ -197,3 +223,12 @@ std::string Desktop::GraphicsInfo() const {
 }
 
 }  // namespace host
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker's suppressions for the libraries below the desktop backend (sanitizer
+// builds only): the message-bus client SDL uses (screensaver, input methods) keeps a buffer
+// for the life of the process.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+#endif

@@ -122,6 +122,7 @@ void GlRenderer::Render(World& world) {
     bend = curved->Settings();
   }
   size_t drawCalls = 0;
+  double prepareMs = 0.0;
   for (const Camera* camera : cameras) {
     SceneView view;
     view.view = camera->ViewMatrix();
@@ -141,6 +142,7 @@ void GlRenderer::Render(World& world) {
     glClear(GL_DEPTH_BUFFER_BIT);
     scene_->Draw(list_, view, msaaFbo_);
     drawCalls += scene_->DrawCallsLastFrame();
+    prepareMs += scene_->PrepareMsLastFrame();
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
@@ -149,6 +151,7 @@ void GlRenderer::Render(World& world) {
   stats_.submitMs = MillisecondsSince(start);
   stats_.meshDraws = list_.meshes.size();
   stats_.drawCalls = drawCalls;
+  stats_.prepareMs = prepareMs;
   stats_.uiDraws = list_.ui.size();
   stats_.particles = list_.particles.size();
   stats_.cachedMeshes = scene_->CachedMeshes();

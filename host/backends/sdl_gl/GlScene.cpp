@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 
@@ -629,8 +630,11 @@ void GlScene::DrawBackground(const Vec4& color) {
 
 void GlScene::Draw(const DrawList& list, const SceneView& view, uint32_t target) {
   drawCalls_ = 0;
+  const auto start = std::chrono::steady_clock::now();
   BuildBatches(list, view);
   FitShadow(list, view);
+  prepareMs_ =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   DrawShadows();
 
   glBindFramebuffer(GL_FRAMEBUFFER, target);

@@ -52,6 +52,8 @@ class GlScene {
   void DrawBackground(const Vec4& color);
   size_t CachedMeshes() const { return meshes_.size(); }
   size_t DrawCallsLastFrame() const { return drawCalls_; }
+  // Milliseconds the last Draw spent preparing its batches (sorting, instance data, uploads).
+  double PrepareMsLastFrame() const { return prepareMs_; }
 
  private:
   struct GpuMesh {
@@ -112,6 +114,7 @@ class GlScene {
   uint32_t particleBuffer_ = 0;
   size_t particleCapacity_ = 0;
   size_t drawCalls_ = 0;
+  double prepareMs_ = 0.0;
   int64_t frame_ = 0;
 };
 

@@ -370,18 +370,18 @@ std::string Lower(const std::string& s) {
 GlUi::Shape GlUi::ShapeFor(const std::string& spriteName) {
   if (spriteName.empty()) return PLAIN;
   const std::string name = Lower(spriteName);
-  // Checked in this order, so "coinbutton" is a coin and "settingsbutton" a gear.
+  // Checked in this order, so "coinbutton" is a coin, "settingsbutton" a gear and "clock" no lock.
   static const std::pair<const char*, Shape> WORDS[] = {
-      {"coin", COIN},    {"star", STAR},       {"lamp", LAMP},        {"hint", LAMP},
-      {"bulb", LAMP},    {"tornado", TORNADO}, {"shuffle", TORNADO},  {"lock", LOCK},
-      {"tick", TICK},    {"check", TICK},      {"arrow", ARROW},      {"hand", HAND},
-      {"finger", HAND},  {"pause", PAUSE},     {"setting", SETTINGS}, {"gear", SETTINGS},
-      {"close", CLOSE},  {"cross", CLOSE},     {"plus", PLUS},        {"add", PLUS},
-      {"hole", HOLE},    {"slot", SLOT},       {"heart", HEART},      {"life", HEART},
-      {"clock", CLOCK},  {"timer", CLOCK},     {"music", MUSIC},      {"sound", SOUND},
-      {"sfx", SOUND},    {"home", HOME},       {"retry", RETRY},      {"restart", RETRY},
-      {"replay", RETRY}, {"play", PLAY},       {"next", PLAY},        {"glow", GLOW},
-      {"shine", GLOW},   {"circle", CIRCLE},   {"dot", CIRCLE},       {"button", BUTTON},
+      {"coin", COIN},        {"star", STAR},       {"lamp", LAMP},       {"hint", LAMP},
+      {"bulb", LAMP},        {"tornado", TORNADO}, {"shuffle", TORNADO}, {"clock", CLOCK},
+      {"timer", CLOCK},      {"lock", LOCK},       {"tick", TICK},       {"check", TICK},
+      {"arrow", ARROW},      {"hand", HAND},       {"finger", HAND},     {"pause", PAUSE},
+      {"setting", SETTINGS}, {"gear", SETTINGS},   {"close", CLOSE},     {"cross", CLOSE},
+      {"plus", PLUS},        {"add", PLUS},        {"hole", HOLE},       {"slot", SLOT},
+      {"heart", HEART},      {"life", HEART},      {"music", MUSIC},     {"sound", SOUND},
+      {"sfx", SOUND},        {"home", HOME},       {"retry", RETRY},     {"restart", RETRY},
+      {"replay", RETRY},     {"play", PLAY},       {"next", PLAY},       {"glow", GLOW},
+      {"shine", GLOW},       {"circle", CIRCLE},   {"dot", CIRCLE},      {"button", BUTTON},
       {"bar", BAR},
   };
   for (const auto& [word, shape] : WORDS) {
