@@ -27,6 +27,7 @@
 #include "host/Audio.h"
 #include "host/Camera.h"
 #include "host/Collider.h"
+#include "host/DataDir.h"
 #include "host/Engine.h"
 #include "host/Input.h"
 #include "host/Physics.h"
@@ -70,7 +71,7 @@ class GameTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     Scenes::ResetState();
-    host::Resources::SetContentRoot(PLUMVALE_DEFAULT_CONTENT_DIR);
+    host::Resources::SetContentRoot(host::ResolveContentDir(std::nullopt));  // shipped data
     EngineTest::SetUp();
     plumvale::RegisterGameScenes(engine->Scenes());
     loaded_ = engine->Scenes().SceneLoaded().Add(

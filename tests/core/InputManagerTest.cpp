@@ -254,8 +254,10 @@ TEST_P(InputManagerTest, NothingIsPickedWhileTheGameIsHeld) {
   EXPECT_TRUE(item->IsReserved());
 }
 
-TEST_P(InputManagerTest, NothingIsPickedOutOfMoves) {
-  if (Tripple()) GTEST_SKIP() << "moves are never counted in mode Tripple";
+// Moves are counted only in mode Normal, so only there does the move limit hold input.
+class NormalInputTest : public InputManagerTest {};
+
+TEST_P(NormalInputTest, NothingIsPickedOutOfMoves) {
   Item* other = PickableItem([this](const Item& i) { return &i != item; });
   ASSERT_NE(other, nullptr);
   const host::Vec2 otherScreen = ScreenOf(other->GetPos());
@@ -292,8 +294,9 @@ TEST_P(UnpickableTest, APressOnAnItemThatCannotBeTakenDoesNothing) {
   }
 }
 
-TEST_P(InputManagerTest, AnItemStandingInTheBarCannotBePickedAgain) {
-  if (!Tripple()) GTEST_SKIP() << "mode Tripple only";
+class TrippleInputTest : public InputManagerTest {};
+
+TEST_P(TrippleInputTest, AnItemStandingInTheBarCannotBePickedAgain) {
   Pointer().Tap(itemScreen);
   PlayPointer(1);
   ASSERT_TRUE(HandedOver());
@@ -319,5 +322,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, InputManagerTest, MODES, MODE_NAME);
 INSTANTIATE_TEST_SUITE_P(Modes, DragThresholdTest, MODES, MODE_NAME);
 INSTANTIATE_TEST_SUITE_P(Modes, EdgeTest, MODES, MODE_NAME);
 INSTANTIATE_TEST_SUITE_P(Modes, UnpickableTest, MODES, MODE_NAME);
+INSTANTIATE_TEST_SUITE_P(Modes, NormalInputTest, ::testing::Values(GameMode::Normal), MODE_NAME);
+INSTANTIATE_TEST_SUITE_P(Modes, TrippleInputTest, ::testing::Values(GameMode::Tripple), MODE_NAME);
 
 }  // namespace

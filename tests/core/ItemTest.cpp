@@ -197,8 +197,9 @@ TEST_P(ItemTest, GrabInModeNormalMakesAKinematicTriggerAndModeTrippleOnlyLightsU
   }
 }
 
-TEST_P(ItemTest, AHeldItemInModeTrippleKeepsItsEarlierPhysicsSettings) {
-  if (!Tripple()) GTEST_SKIP() << "mode Tripple only";
+class TrippleItemTest : public ItemTest {};
+
+TEST_P(TrippleItemTest, AHeldItemKeepsItsEarlierPhysicsSettings) {
   Item& item = Spawn({0.0f, 0.5f, 0.0f});
   Frames(2);
   item.Body()->SetIsKinematic(true);
@@ -313,6 +314,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, ItemTest, ::testing::Values(GameMode::Normal, Ga
                          [](const auto& p) {
                            return p.param == GameMode::Normal ? "Normal" : "Tripple";
                          });
+INSTANTIATE_TEST_SUITE_P(Modes, TrippleItemTest, ::testing::Values(GameMode::Tripple),
+                         [](const auto&) { return "Tripple"; });
 INSTANTIATE_TEST_SUITE_P(Modes, ItemQueryTest, ::testing::Values(GameMode::Normal),
                          [](const auto&) { return "Normal"; });
 INSTANTIATE_TEST_SUITE_P(Modes, PushTest, ::testing::Values(GameMode::Normal, GameMode::Tripple),

@@ -1,0 +1,119 @@
+// End to end: `plumvale sim` lets the bot play the first levels of the shipped catalogue, headless,
+// through the real pointer path, in both modes; every level is won, and a run is repeatable.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/GameMode.h"
+#include "host/Files.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+constexpr int LEVELS = 10;
+constexpr const char* HEADER =
+    "level,mode,result,time_limit,time_left,move_limit,moves_used,matches,stars,sim_seconds,"
+    "wall_ms";
+
+std::string Quote(const std::string& arg) {
+  std::string quoted = "'";
+  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::istringstream stream(text);
+  for (std::string part; std::getline(stream, part, separator);) parts.push_back(part);
+  return parts;
+}
+
+struct SimRun {
+  int code = -1;
+  std::string out;
+  std::string err;
+  std::vector<std::string> lines;  // of the CSV file
+};
+
+// Runs `plumvale sim --levels 1-LEVELS --mode MODE --seed SEED --csv FILE`.
+SimRun Sim(const std::string& mode, int seed) {
+  EXPECT_TRUE(fs::exists(PLUMVALE_BINARY)) << PLUMVALE_BINARY << ": build the plumvale target";
+  const TempDir scratch;
+  const fs::path csv = scratch / "runs.csv";
+  std::string command = Quote(PLUMVALE_BINARY) + " sim --levels 1-" + std::to_string(LEVELS) +
+                        " --mode " + mode + " --seed " + std::to_string(seed) + " --csv " +
+                        Quote(csv.string());
+  command += " >" + Quote((scratch / "out").string()) + " 2>" + Quote((scratch / "err").string());
+  const int status = std::system(command.c_str());
+  SimRun run;
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = host::Files::ReadText(scratch / "out").value_or("");
+  run.err = host::Files::ReadText(scratch / "err").value_or("");
+  run.lines = Split(host::Files::ReadText(csv).value_or(""), '\n');
+  return run;
+}
+
+// A CSV row without its last column (the wall-clock milliseconds, which differ run to run).
+std::string WithoutWallTime(const std::string& row) {
+  return row.substr(0, row.rfind(','));
+}
+
+// Every row of a run of the first LEVELS levels in `mode` says the level was won.
+void ExpectAllWon(const SimRun& run, const std::string& mode) {
+  ASSERT_EQ(run.code, 0) << run.err;
+  ASSERT_EQ(run.lines.size(), static_cast<size_t>(LEVELS) + 1) << run.out << run.err;
+  EXPECT_EQ(run.lines[0], HEADER);
+  for (int level = 1; level <= LEVELS; ++level) {
+    const std::string& row = run.lines[static_cast<size_t>(level)];
+    const std::vector<std::string> cells = Split(row, ',');
+    ASSERT_EQ(cells.size(), 11u) << row;
+    EXPECT_EQ(cells[0], std::to_string(level)) << row;
+    EXPECT_EQ(cells[1], mode) << row;
+    EXPECT_EQ(cells[2], "won") << row;
+    EXPECT_GT(std::stof(cells[3]), 0.0f) << "a clock: " << row;
+    EXPECT_GT(std::stoi(cells[7]), 0) << "matches: " << row;
+    if (mode == "Tripple") {
+      EXPECT_EQ(cells[6], "0") << "no move is counted in mode Tripple: " << row;
+    } else {
+      EXPECT_LE(std::stoi(cells[6]), std::stoi(cells[5])) << row;
+    }
+  }
+  // The table on standard output carries the same runs under its header.
+  EXPECT_EQ(Split(run.out, '\n').size(), static_cast<size_t>(LEVELS) + 1) << run.out;
+}
+
+struct SimCase {
+  std::string mode;
+  bool twice;  // run again with the same seed and compare
+};
+
+class SimTest : public ::testing::TestWithParam<SimCase> {};
+
+TEST_P(SimTest, TheBotWinsTheFirstTenLevels) {
+  const SimRun run = Sim(GetParam().mode, 1);
+  ExpectAllWon(run, GetParam().mode);
+  if (!GetParam().twice) return;
+
+  // The same seed plays the same games: every column but the wall-clock time is the same.
+  const SimRun again = Sim(GetParam().mode, 1);
+  ASSERT_EQ(again.code, 0) << again.err;
+  ASSERT_EQ(again.lines.size(), run.lines.size());
+  for (size_t i = 1; i < run.lines.size(); ++i) {
+    EXPECT_EQ(WithoutWallTime(again.lines[i]), WithoutWallTime(run.lines[i]));
+  }
+}
+
+// One mode is also run twice; together they stay a modest share of the suite's time.
+INSTANTIATE_TEST_SUITE_P(Modes, SimTest,
+                         ::testing::Values(SimCase{"Tripple", false}, SimCase{"Normal", true}),
+                         [](const auto& p) { return p.param.mode; });
+
+}  // namespace
