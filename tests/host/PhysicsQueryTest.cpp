@@ -141,6 +141,29 @@ TEST_F(PhysicsQueryTest, ATriggerKinematicItemPassesThroughARestingItemAndIsRepo
   }
 }
 
+// A body crossing at 15 m/s moves 0.3 m a step: each step reports it exactly when, after the
+// step, its cube overlaps the volume.
+TEST_F(PhysicsQueryTest, AFastBodyIsReportedInTheStepsItOverlaps) {
+  StayRecorder& volume = Volume({0, 0, 0}, {2, 2, 2});
+  host::Rigidbody& fast = Item("Fast", {-5, 0, 0}, {.mass = 500.0f, .useGravity = false});
+  fast.SetVelocity({15, 0, 0});
+  int reported = 0;
+  for (int i = 0; i < 40; ++i) {
+    const size_t before = volume.stays.size();
+    Steps(1);
+    const bool overlaps = std::abs(fast.Position().x) < 1.3f - 1e-3f;
+    const bool touches = std::abs(fast.Position().x) <= 1.3f + 1e-3f;
+    const size_t got = volume.stays.size() - before;
+    if (overlaps) {
+      EXPECT_EQ(got, 1u) << "at x = " << fast.Position().x;
+    } else if (!touches) {
+      EXPECT_EQ(got, 0u) << "at x = " << fast.Position().x;
+    }
+    reported += static_cast<int>(got);
+  }
+  EXPECT_GE(reported, 8);  // 2.6 m of overlap at 0.3 m a step
+}
+
 TEST_F(PhysicsQueryTest, DisabledCollidersAndInactiveObjectsAreNotReported) {
   Floor();
   StayRecorder& volume = Volume({0, 0.5f, 0}, {4, 1, 2});

@@ -448,6 +448,7 @@ struct PhysicsBackend {
   bool PushPose(BodySlot& b);
   bool PushInputs(BodySlot& b, float dt);
   void SyncForQuery();
+  void FreshenBoxes();
 
   // ---- stepping and queries ----
   void Step(float dt);
@@ -469,9 +470,9 @@ struct PhysicsBackend {
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  StepWorld world;
-  btGjkEpaPenetrationDepthSolver penetration;
+  btGjkEpaPenetrationDepthSolver penetration;  // before the world, which outlives its users
   ConvexContact::CreateFunc convexContact;
+  StepWorld world;
   btEmptyShape emptyShape;  // of a body with no simulated collider
   Vec3 gravity{0.0f, -9.81f, 0.0f};
 
@@ -481,7 +482,8 @@ struct PhysicsBackend {
   std::vector<ColliderSlot*> dirtyColliders;
   std::vector<BodySlot*> dirtyBodies;
   uint64_t nextSequence = 1;
-  bool changed = false;  // something the next step must simulate
+  bool changed = false;     // something the next step must simulate
+  bool boxesStale = false;  // bodies moved since their broadphase boxes were computed
   int32_t awakeBodies = 0;
   int64_t stepsSimulated = 0;
   int64_t stepsSkipped = 0;
@@ -525,18 +527,16 @@ PhysicsBackend::PhysicsBackend(const PhysicsSettings& s)
 }
 
 PhysicsBackend::~PhysicsBackend() {
-  // Take every object out before the records that own them go.
+  // The components detached before (the engine empties its world first); take out whatever
+  // is left before the records that own it go.
   for (auto& b : bodies) {
     if (b->inWorld) world.removeRigidBody(b->body.get());
-    b->rb->slot_ = nullptr;
   }
   for (auto& c : colliders) {
     if (c->fixed && c->fixed->getBroadphaseHandle() != nullptr) {
       world.removeCollisionObject(c->fixed.get());
     }
-    c->collider->slot_ = nullptr;
   }
-  for (auto& t : volumes) t->volume->slot_ = nullptr;
 }
 
 // ---- registration ----
@@ -929,12 +929,24 @@ bool PhysicsBackend::PushInputs(BodySlot& b, float dt) {
 }
 
 // What a query needs: structure and poses up to date, inputs left for the step.
+// Bullet computes the boxes before its collision pass, so after a step they lag the moving
+// bodies by that step; queries bring the awake bodies' boxes up to date first (a step with no
+// query pays nothing for it).
+void PhysicsBackend::FreshenBoxes() {
+  if (!boxesStale) return;
+  boxesStale = false;
+  for (auto& b : bodies) {
+    if (b->inWorld && b->awake) world.updateSingleAabb(b->body.get());
+  }
+}
+
 void PhysicsBackend::SyncForQuery() {
   SyncColliders();
   Flush();
   for (auto& b : bodies) {
     if (b->inWorld && PushPose(*b)) changed = true;
   }
+  FreshenBoxes();
 }
 
 // ---- stepping ----
@@ -956,6 +968,7 @@ void PhysicsBackend::Step(float dt) {
   changed = false;
   world.stepSimulation(dt, 0, dt);
   ++stepsSimulated;
+  boxesStale = true;
   Pull();
 }
 
@@ -978,9 +991,6 @@ void PhysicsBackend::Pull() {
       b.lastRot = t.Rotation();
       rb.velocity_ = FromBt(body.getLinearVelocity());
       rb.angularVelocity_ = FromBt(body.getAngularVelocity());
-      // Bullet refreshes boxes before its collision pass; refresh them after the move too, so
-      // ray casts and trigger volumes between steps see where bodies are.
-      if (active) world.updateSingleAabb(&body);
     }
     b.awake = active;
     rb.sleeping_ = !active;
@@ -1074,7 +1084,9 @@ void PhysicsBackend::Overlaps(TriggerSlot& t, std::vector<Collider*>& out) {
 
 void PhysicsBackend::DispatchTriggerStays() {
   if (volumes.empty()) return;
-  SyncForQuery();
+  // Called right after the step: no game code ran in between, so only the boxes may lag.
+  Flush();
+  FreshenBoxes();
   // Find everything first, then call: the callbacks may switch colliders and bodies.
   reports.clear();
   for (auto& t : volumes) {
