@@ -214,6 +214,23 @@ TEST_P(CameraFitTest, TheBoardFillsTheWidthOfTheScreen) {
   EXPECT_LT(centre.y, static_cast<float>(GetParam().height));
 }
 
+// Items are dropped over the far two thirds of the play area; all of it must lie on the board,
+// or the items dropped beyond the board's far edge fall for ever and the level cannot be won.
+// Disabled: on screens taller than 9:16 the play area's far edge runs past the board's (the
+// ground of data/scenes/GamePlay.json is 60 deep); enable it once the scene data covers them.
+TEST_P(CameraFitTest, DISABLED_TheDropRegionLiesOnTheBoard) {
+  const host::Bounds area = manager->AreaBound;
+  const host::Vec3 groundSize =
+      Object("Board").GetObject().GetComponent<host::BoxCollider>()->Size();
+  const host::Vec3 ground = Object("Board").Position();
+  const float farZ = area.center.z + area.Size().z / 2.0f;
+  const float nearZ = area.center.z - area.Size().z / 6.0f;
+  EXPECT_LE(farZ, ground.z + groundSize.z / 2.0f);
+  EXPECT_GE(nearZ, ground.z - groundSize.z / 2.0f);
+  EXPECT_LE(area.Max().x, ground.x + groundSize.x / 2.0f);
+  EXPECT_GE(area.Min().x, ground.x - groundSize.x / 2.0f);
+}
+
 TEST_P(CameraFitTest, ARefitMovesTheWallsWithThePlayArea) {
   int fits = 0;
   manager->OnReCheckAspect().Add([&fits] { ++fits; });
