@@ -13,8 +13,10 @@ namespace host {
 // device's sample rate. Each voice plays its mono clip resampled (linearly) from the clip's
 // rate, at its volume × its mixer group's gain; volume and gain changes glide over a few
 // milliseconds so they never click. The sum goes through the master gain and a soft limiter,
-// so no sample leaves -1..1. Not synchronised: the device wrapper locks around every call.
-class VoiceMixer {
+// so no sample leaves -1..1. It is the engine's audio output in all but the device: installed
+// as one (Audio::SetOutput), it mixes what the game plays whenever Mix is called. Not
+// synchronised: the device output (SdlAudioOut) locks around every call.
+class VoiceMixer : public AudioOut {
  public:
   static constexpr float MASTER_GAIN = 0.8f;
   static constexpr size_t MAX_VOICES = 48;  // a new voice past this replaces the oldest one-shot
@@ -23,10 +25,11 @@ class VoiceMixer {
 
   int DeviceRate() const { return deviceRate_; }
 
-  void Start(const AudioVoice& voice);
-  void Stop(uint64_t voice);
-  void SetVolume(uint64_t voice, float volume);
-  void SetGroupGain(const std::string& group, float gain);
+  void Start(const AudioVoice& voice) override;
+  void Stop(uint64_t voice) override;
+  void SetVolume(uint64_t voice, float volume) override;
+  void SetParameter(const std::string& name, float decibels) override {}  // the gains carry it
+  void SetGroupGain(const std::string& group, float gain) override;
   float GroupGain(const std::string& group) const;  // 1 for a group never given a gain
 
   // Writes `frames` stereo frames (2 floats each) over `out`. Allocates nothing; voices that

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/GameScenes.h"
+#include "core/Scenes.h"
+#include "host/Audio.h"
+#include "host/AudioSource.h"
+#include "host/AudioSynth.h"
+#include "host/DataDir.h"
+#include "host/Engine.h"
+#include "host/Resources.h"
+#include "host/SceneLoader.h"
+#include "screens/SfxsManager.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// The program registers the synthesised clips before the start-up scene is built; the scene's
+// effects then play them rather than silent stand-ins.
+TEST(GameSoundsTest, TheStartUpScenesEffectsPlayTheSynthesisedClips) {
+  testing_support::TempDir dir;
+  host::Resources::SetContentRoot(host::ResolveContentDir(std::nullopt));
+  Scenes::ResetState();
+  {
+    host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 3});
+    host::AudioSynth::AddGameClips(engine.GetAudio());
+    plumvale::RegisterGameScenes(engine.Scenes());
+    engine.Scenes().LoadFirstScene();
+    engine.RunFrames(2);
+
+    SfxsManager* sfx = SfxsManager::Instance();
+    ASSERT_NE(sfx, nullptr);
+    for (host::AudioSource* source :
+         {sfx->GrabItem, sfx->DropItem, sfx->TapItem, sfx->DropInHole, sfx->Matched, sfx->Poof,
+          sfx->WrongMatch, sfx->ClickButton, sfx->Win}) {
+      ASSERT_NE(source, nullptr);
+      ASSERT_NE(source->Clip(), nullptr);
+      EXPECT_EQ(source->Clip(), engine.GetAudio().FindClip(source->Clip()->name));
+      EXPECT_FALSE(source->Clip()->samples.empty()) << source->Clip()->name;
+    }
+  }
+  Scenes::ResetState();
+}
+
+}  // namespace
