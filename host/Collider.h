@@ -20,7 +20,9 @@ struct PhysicsBackend;
 // nearest Rigidbody on its object or above it; without one it is static (it never moves by
 // physics, but follows its transform when game code moves it). A trigger collider has no
 // contact response: it passes through everything, and trigger volumes and ray casts still
-// see it. A body whose colliders are all triggers is a trigger body.
+// see it. A body whose colliders are all triggers is a trigger body. A collider on an object
+// below its body's keeps the pose it had relative to the body when the body was last built
+// (attached, enabled, activated or switched).
 class Collider : public Component {
  public:
   enum class Kind : uint8_t { Box, Sphere, Hull };

@@ -37,7 +37,9 @@ struct RigidbodyDef {
 // The centre of mass is the object's origin and the inertia that of the shape's bounding box.
 // Velocity, sleeping state and pose are those of the last physics step, or what was last set.
 // Inputs (forces, velocities, moves) wait for the next physics step, which applies them in
-// the order: teleport from the transform, moves, velocities, forces.
+// the order: teleport from the transform, moves, velocities, forces. The step damps the old
+// velocity by the drag before it adds gravity and forces, so one step of a force F on mass m
+// changes the velocity by exactly F / m · dt.
 class Rigidbody : public Component {
  public:
   explicit Rigidbody(const RigidbodyDef& def = {}) : def_(def) {}
@@ -55,6 +57,8 @@ class Rigidbody : public Component {
   bool FreezeRotation() const { return def_.freezeRotation; }
   void SetFreezeRotation(bool freeze);
 
+  // A kinematic body's velocities are those its moves give it; setting them does nothing.
+  // Switching a body from kinematic to dynamic keeps the velocity its last move gave it.
   Vec3 Velocity() const { return velocity_; }  // m/s
   void SetVelocity(const Vec3& velocity);
   Vec3 AngularVelocity() const { return angularVelocity_; }  // rad/s about world axes

@@ -13,6 +13,7 @@
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
@@ -381,6 +382,19 @@ std::vector<btVector3> InsetHull(const std::vector<Vec3>& points, float margin) 
   return out;
 }
 
+// Whether two convex shapes overlap, skins included. GJK's distance query leaves the skins
+// out, so shapes closer than their two skins overlap too; no penetration depth is needed.
+bool Touches(const btConvexShape& a, const btTransform& at, const btConvexShape& b,
+             const btTransform& bt) {
+  btGjkEpaSolver2::sResults result;
+  const btVector3 guess = bt.getOrigin() - at.getOrigin();
+  if (btGjkEpaSolver2::Distance(&a, at, &b, bt,
+                                guess.length2() > 1e-12f ? guess : btVector3(1, 0, 0), result)) {
+    return result.distance <= a.getMargin() + b.getMargin();
+  }
+  return result.status == btGjkEpaSolver2::sResults::Penetrating;
+}
+
 }  // namespace
 
 // ---- simulation records ----
@@ -419,7 +433,7 @@ struct TriggerSlot {
   std::unique_ptr<btConvexShape> shape;
   btTransform local = btTransform::getIdentity();
   Vec3 scale{0.0f};
-  btCollisionObject object;  // never in the world: the query shape of contact tests
+  btTransform pose = btTransform::getIdentity();  // of the shape, at the last query
   bool shapeDirty = true;
 };
 
@@ -497,7 +511,6 @@ struct PhysicsBackend {
   std::vector<Report> reports;
   std::vector<Collider*> found;
   std::vector<BodySlot*> candidates;
-  std::vector<int> children;
 };
 
 PhysicsBackend::PhysicsBackend(const PhysicsSettings& s)
@@ -853,7 +866,8 @@ void PhysicsBackend::Rebuild(BodySlot& b) {
   body.setInterpolationWorldTransform(pose);
   body.updateInertiaTensor();
   const btVector3 v = def.isKinematic ? btVector3(0, 0, 0) : Bt(rb.velocity_);
-  const btVector3 w = def.isKinematic ? btVector3(0, 0, 0) : Bt(rb.angularVelocity_);
+  const btVector3 w =
+      def.isKinematic || def.freezeRotation ? btVector3(0, 0, 0) : Bt(rb.angularVelocity_);
   body.setLinearVelocity(v);
   body.setAngularVelocity(w);
   body.setInterpolationLinearVelocity(v);
@@ -1034,11 +1048,10 @@ void PhysicsBackend::Overlaps(TriggerSlot& t, std::vector<Collider*>& out) {
       hull->setMargin(0.0f);
       t.shape = std::move(hull);
     }
-    t.object.setCollisionShape(t.shape.get());
   }
-  t.object.setWorldTransform(Pose(vt.Position(), vt.Rotation()) * t.local);
+  t.pose = Pose(vt.Position(), vt.Rotation()) * t.local;
   btVector3 mn, mx;
-  t.shape->getAabb(t.object.getWorldTransform(), mn, mx);
+  t.shape->getAabb(t.pose, mn, mx);
 
   struct Gather : btBroadphaseAabbCallback {
     std::vector<BodySlot*>* out = nullptr;
@@ -1053,28 +1066,18 @@ void PhysicsBackend::Overlaps(TriggerSlot& t, std::vector<Collider*>& out) {
   gather.out = &candidates;
   broadphase.aabbTest(mn, mx, gather);
 
-  struct Touch : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* body = nullptr;
-    std::vector<int>* children = nullptr;
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
-      if (point.getDistance() > 0.0f) return 0.0f;
-      const btCollisionObjectWrapper* w = w0->getCollisionObject() == body ? w0 : w1;
-      children->push_back(w->m_index);
-      return 0.0f;
-    }
-  };
   const size_t first = out.size();
   for (BodySlot* b : candidates) {
     if (b->colliders.empty() || &b->rb->GetObject() == &volume.GetObject()) continue;
-    Touch touch;
-    touch.body = b->body.get();
-    children.clear();
-    touch.children = &children;
-    world.contactPairTest(&t.object, b->body.get(), touch);
-    for (int child : children) {
-      Collider* c = ColliderOf(b->body.get(), child);
-      if (c != nullptr && &c->GetObject() != &volume.GetObject()) out.push_back(c);
+    const btTransform& pose = b->body->getWorldTransform();
+    for (size_t i = 0; i < b->colliders.size(); ++i) {
+      Collider* c = b->colliders[i]->collider;
+      const auto* shape = static_cast<const btConvexShape*>(b->colliders[i]->shape.get());
+      const btTransform at =
+          b->compound ? pose * b->compound->getChildTransform(static_cast<int>(i)) : pose;
+      if (&c->GetObject() != &volume.GetObject() && Touches(*t.shape, t.pose, *shape, at)) {
+        out.push_back(c);
+      }
     }
   }
   std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
