@@ -64,10 +64,14 @@ void BuildCamera(const host::DataReader& data) {
   });
 }
 
-host::Transform& Wall(const char* name, const host::Vec3& position, const host::Vec3& size) {
+// A wall whose object sits on the play area's edge; its box lies outside the edge (`outward`),
+// so the inner face is the edge and the thickness only guards against fast items.
+host::Transform& Wall(const char* name, const host::Vec3& position, const host::Vec3& size,
+                      const host::Vec3& outward) {
   auto& wall = host::CreateObject(name);
   wall.GetTransform().SetPosition(position);
-  wall.AddComponent<host::BoxCollider>(host::BoxColliderDef{.size = size});
+  wall.AddComponent<host::BoxCollider>(
+      host::BoxColliderDef{.size = size, .center = outward * (glm::dot(outward, size) / 2.0f)});
   return wall.GetTransform();
 }
 
@@ -84,12 +88,12 @@ void BuildBoard(const host::DataReader& data) {
   // Invisible walls on the play area's far and side edges; the frame moves them after each fit.
   const float height = data.Float("WallHeight");
   const float thick = data.Float("WallThickness");
-  host::Transform& top =
-      Wall("TopWall", host::Vec3(0, height / 2, 0), host::Vec3(groundSize.x, height, thick));
-  host::Transform& right =
-      Wall("RightWall", host::Vec3(0, height / 2, 0), host::Vec3(thick, height, groundSize.z));
-  host::Transform& left =
-      Wall("LeftWall", host::Vec3(0, height / 2, 0), host::Vec3(thick, height, groundSize.z));
+  host::Transform& top = Wall("TopWall", host::Vec3(0, height / 2, 0),
+                              host::Vec3(groundSize.x, height, thick), host::Vec3(0, 0, 1));
+  host::Transform& right = Wall("RightWall", host::Vec3(0, height / 2, 0),
+                                host::Vec3(thick, height, groundSize.z), host::Vec3(1, 0, 0));
+  host::Transform& left = Wall("LeftWall", host::Vec3(0, height / 2, 0),
+                               host::Vec3(thick, height, groundSize.z), host::Vec3(-1, 0, 0));
   host::CreateObject("Environment").AddConfigured<Environment>([&](Environment& e) {
     e.TopColTransform = &top;
     e.RightColTransform = &right;

@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
 #include "core/MainManager.h"
+
 #include "host/Camera.h"
+#include "host/Log.h"
 #include "host/SceneObject.h"
 #include "host/Screen.h"
 
@@ -80,5 +83,10 @@ void CameraManager::aspectCheck(float depth) {
   AreaBound.Encapsulate(f);
   AreaBound.Encapsulate(host::Vec3(f.x + h - boundBorderOffsetX, f.y, f.z));
   AreaBound.Encapsulate(host::Vec3(f.x - h + boundBorderOffsetX, f.y, f.z));
+  const host::Vec3 c = AreaBound.center;
+  const host::Vec3 s = AreaBound.Size();
+  host::Log::Info(
+      fmt::format("Play area: centre ({:.2f}, {:.2f}, {:.2f}), size ({:.2f}, {:.2f}, {:.2f})", c.x,
+                  c.y, c.z, s.x, s.y, s.z));
   _onReCheckAspect.Invoke();
 }
