@@ -10,10 +10,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,12 @@ int main(int argc, char** argv) {
     } else {
       args.push_back(argv[i]);
     }
+  }
+  try {
+    Scene();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "physics_bench: %s\n", e.what());
+    return 1;
   }
   if (!minTimeGiven) args.insert(args.begin() + 1, oneRun);
   int count = static_cast<int>(args.size());
