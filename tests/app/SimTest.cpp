@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,6 +95,10 @@ struct SimCase {
   std::string mode;
   bool twice;  // run again with the same seed and compare
 };
+
+void PrintTo(const SimCase& c, std::ostream* os) {
+  *os << c.mode;
+}
 
 class SimTest : public ::testing::TestWithParam<SimCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct ZCase {
   float aspect;
   float z;
 };
+
+void PrintTo(const ZCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ZForAspectTest : public ::testing::TestWithParam<ZCase> {};
 
@@ -69,6 +74,10 @@ struct FocusCase {
   host::Vec3 rig;
   host::Vec3 focus;
 };
+
+void PrintTo(const FocusCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PlayAreaTest : public testing_support::EngineTest,
                      public ::testing::WithParamInterface<FocusCase> {};
@@ -117,6 +126,10 @@ struct ShapeCase {
   int width, height;
   GameMode mode;
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CameraFitTest : public game_test::GameTest, public ::testing::WithParamInterface<ShapeCase> {
  protected:

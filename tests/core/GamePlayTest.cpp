@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct TimeStringCase {
   const char* text;
 };
 
+void PrintTo(const TimeStringCase& c, std::ostream* os) {
+  *os << c.seconds << " s";
+}
+
 class TimeStringTest : public ::testing::TestWithParam<TimeStringCase> {};
 
 TEST_P(TimeStringTest, MinutesAreNotPaddedSecondsAre) {
@@ -52,6 +57,10 @@ struct EaseCase {
   int ease;
   float want;
 };
+
+void PrintTo(const EaseCase& c, std::ostream* os) {
+  *os << "ease " << c.ease << " at " << c.flow;
+}
 
 class EaseFlowTest : public ::testing::TestWithParam<EaseCase> {};
 
@@ -114,6 +123,10 @@ struct LimitCase {
   int32_t maxMove;
   float seconds;
 };
+
+void PrintTo(const LimitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LimitsTest : public GamePlayTest, public ::testing::WithParamInterface<LimitCase> {};
 
@@ -290,6 +303,10 @@ struct RewardCase {
   bool haveCoinMove;
 };
 
+void PrintTo(const RewardCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class WinRewardTest : public GamePlayTest, public ::testing::WithParamInterface<RewardCase> {};
 
 TEST_P(WinRewardTest, TheTimeBonusRoundsTheSecondsLeft) {
@@ -336,6 +353,10 @@ struct ReplayCase {
   bool coinOnce;
   bool paid;
 };
+
+void PrintTo(const ReplayCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ReplayTest : public GamePlayTest, public ::testing::WithParamInterface<ReplayCase> {};
 
@@ -384,6 +405,10 @@ struct OutOfTimeCase {
   std::string name;
   bool buy;
 };
+
+void PrintTo(const OutOfTimeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class OutOfTimeTest : public GamePlayTest, public ::testing::WithParamInterface<OutOfTimeCase> {};
 
@@ -475,6 +500,10 @@ struct TutorialCase {
   GameMode mode;
   std::vector<float> offsets;
 };
+
+void PrintTo(const TutorialCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TutorialSpotsTest : public GamePlayTest,
                           public ::testing::WithParamInterface<TutorialCase> {};

@@ -3,6 +3,7 @@
 // bookkeeping.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -86,6 +87,10 @@ struct DirectOpenCase {
   SceneEnum landsIn;
 };
 
+void PrintTo(const DirectOpenCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class DirectOpenTest : public SceneFlowTest,
                        public ::testing::WithParamInterface<DirectOpenCase> {};
 
@@ -143,6 +148,10 @@ struct NextLevelCase {
   std::set<int> done;
   int32_t next;
 };
+
+void PrintTo(const NextLevelCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CheckNextLevelTest : public SceneFlowTest,
                            public ::testing::WithParamInterface<NextLevelCase> {};
@@ -226,6 +235,10 @@ struct BadIndexCase {
   int32_t index;  // -1, or past the end; kCount is replaced by the catalogue's size
   bool fromUpdate;
 };
+
+void PrintTo(const BadIndexCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PlayLevelOutsideTest : public SceneFlowTest,
                              public ::testing::WithParamInterface<BadIndexCase> {};

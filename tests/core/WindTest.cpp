@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,10 @@ struct ChangeCase {
   const char* global;
   float want;
 };
+
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class WindChangeTest : public testing_support::EngineTest,
                        public ::testing::WithParamInterface<ChangeCase> {};
