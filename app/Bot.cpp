@@ -95,8 +95,7 @@ std::optional<Bot::Visible> Bot::ChoosePair(const std::vector<Visible>& board) c
   for (const Visible& v : board) {
     if (counts[v.kind] >= 2) return v;
   }
-  if (!board.empty()) return board.front();
-  return std::nullopt;
+  return std::nullopt;  // no pair in sight: dig instead of spending a move
 }
 
 std::optional<Bot::Visible> Bot::ChooseTriple(const std::vector<Visible>& board) const {
@@ -133,13 +132,57 @@ void Bot::TapAt(const host::Vec2& screen) {
   ++taps_;
 }
 
+// No pair in sight: move an item aside (a drag costs no move), or free the hole.
+void Bot::Dig(const std::vector<Visible>& board) {
+  const Hole* hole = GamePlay::Instance()->m_hole;
+  if (hole != nullptr && hole->FirstItem) {
+    TakeBackFromHole();
+    return;
+  }
+  if (board.empty()) return;
+  const CameraManager* cameras = CameraManager::Instance();
+  const host::Bounds& area = cameras->AreaBound;
+  // Spread the pile: alternate the far corners of the play area.
+  const float side = (digs_++ % 2 == 0) ? -0.35f : 0.35f;
+  const host::Vec3 target(area.center.x + side * area.Size().x, 0.0f,
+                          area.center.z + 0.3f * area.Size().z);
+  const host::Vec3 to = cameras->GetCamera()->WorldToScreenPoint(target);
+  const Visible& top = board[static_cast<size_t>(digs_) % board.size()];
+  host::Engine::Instance().GetInput().Scripted()->Drag(top.screen, host::Vec2(to), 20);
+  nextTapTime_ = host::Time::TimeExact() + settings_.secondsBetweenTaps;
+}
+
+// The item waiting in the hole has its pair buried: carry it back onto the pile, as a player
+// would, after a moment of looking.
+void Bot::TakeBackFromHole() {
+  const Hole* hole = GamePlay::Instance()->m_hole;
+  Item* waiting = hole != nullptr ? hole->FirstItem.Get() : nullptr;
+  if (waiting == nullptr || !waiting->IsInHolePlace()) {
+    stuckSince_ = -1.0;
+    return;
+  }
+  const double now = host::Time::TimeExact();
+  if (stuckSince_ < 0.0) stuckSince_ = now;
+  if (now - stuckSince_ < settings_.secondsBeforeTakingBack) return;
+  const CameraManager* cameras = CameraManager::Instance();
+  const host::Camera& camera = *cameras->GetCamera();
+  const host::Vec3 from = camera.WorldToScreenPoint(waiting->GetPos());
+  const host::Vec3 to = camera.WorldToScreenPoint(cameras->AreaBound.center);
+  host::Engine::Instance().GetInput().Scripted()->Drag(host::Vec2(from), host::Vec2(to), 20);
+  stuckSince_ = -1.0;
+  nextTapTime_ = now + settings_.secondsBetweenTaps;
+}
+
 void Bot::Step() {
   host::ScriptedPointer* pointer = host::Engine::Instance().GetInput().Scripted();
   if (pointer == nullptr || !pointer->Done()) return;  // a tap is still being played
   if (host::Time::TimeExact() < nextTapTime_ || Busy()) return;
   const std::vector<Visible> board = LookAtBoard();
   const std::optional<Visible> choice = Tripple() ? ChooseTriple(board) : ChoosePair(board);
-  if (!choice) return;
+  if (!choice) {
+    if (!Tripple()) Dig(board);
+    return;
+  }
   TapAt(choice->screen);
   nextTapTime_ = host::Time::TimeExact() + settings_.secondsBetweenTaps;
 }

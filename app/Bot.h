@@ -11,7 +11,8 @@ class Item;
 namespace plumvale {
 
 struct BotSettings {
-  float secondsBetweenTaps = 0.35f;  // game time between two taps, a human-like pace
+  float secondsBetweenTaps = 0.35f;      // game time between two taps, a human-like pace
+  float secondsBeforeTakingBack = 2.0f;  // waiting for a buried pair before freeing the hole
 };
 
 // Plays a level as a player would: it sees only what is on the screen (the kinds and screen
@@ -38,9 +39,13 @@ class Bot {
   std::optional<Visible> ChooseTriple(const std::vector<Visible>& board) const;
   bool Busy() const;
   void TapAt(const host::Vec2& screen);
+  void TakeBackFromHole();
+  void Dig(const std::vector<Visible>& board);
 
   BotSettings settings_;
   double nextTapTime_ = 0.0;
+  double stuckSince_ = -1.0;
+  int32_t digs_ = 0;
   int32_t taps_ = 0;
 };
 
