@@ -70,8 +70,8 @@ host::Transform& Wall(const char* name, const host::Vec3& position, const host::
                       const host::Vec3& outward) {
   auto& wall = host::CreateObject(name);
   wall.GetTransform().SetPosition(position);
-  wall.AddComponent<host::BoxCollider>(
-      host::BoxColliderDef{.size = size, .center = outward * (glm::dot(outward, size) / 2.0f)});
+  wall.AddComponent<host::BoxCollider>(host::BoxColliderDef{
+      .size = size, .center = outward * (glm::dot(glm::abs(outward), size) / 2.0f)});
   return wall.GetTransform();
 }
 

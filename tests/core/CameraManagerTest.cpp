@@ -196,6 +196,13 @@ TEST_P(CameraFitTest, TheWallsStandOnThePlayAreasEdges) {
   EXPECT_FLOAT_EQ(left.Position().z, 0.0f);
   EXPECT_FLOAT_EQ(left.Position().y, right.Position().y);
   EXPECT_FLOAT_EQ(top.Position().y, right.Position().y);
+  // The boxes lie outside the edges: their inner faces are the edges.
+  const auto inner = [this](const char* name) {
+    return Object(name).GetObject().GetComponent<host::BoxCollider>()->Bounds();
+  };
+  EXPECT_NEAR(inner("TopWall").Min().z, area.Max().z, 1e-3f);
+  EXPECT_NEAR(inner("RightWall").Min().x, area.Max().x, 1e-3f);
+  EXPECT_NEAR(inner("LeftWall").Max().x, area.Min().x, 1e-3f);
 }
 
 // The board fills the width: the play area spans the screen at the focus place with its edges
@@ -228,10 +235,8 @@ TEST_P(CameraFitTest, TheBoardFillsTheWidthOfTheScreen) {
 }
 
 // Items are dropped over the far two thirds of the play area; all of it must lie on the board,
-// or the items dropped beyond the board's far edge fall for ever and the level cannot be won.
-// Disabled: on screens taller than 9:16 the play area's far edge runs past the board's (the
-// ground of data/scenes/GamePlay.json is 60 deep); enable it once the scene data covers them.
-TEST_P(CameraFitTest, DISABLED_TheDropRegionLiesOnTheBoard) {
+// or the items dropped beyond the board's edge fall for ever and the level cannot be won.
+TEST_P(CameraFitTest, TheDropRegionLiesOnTheBoard) {
   const host::Bounds area = manager->AreaBound;
   const host::Vec3 groundSize =
       Object("Board").GetObject().GetComponent<host::BoxCollider>()->Size();
