@@ -146,6 +146,8 @@ void GlRenderer::Render(World& world) {
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glViewport(0, 0, width, height);
+  if (!cameras.empty()) scene_->DrawVignette();
   ui_->Draw(list_, width, height);
 
   stats_.submitMs = MillisecondsSince(start);

@@ -187,13 +187,21 @@ in vec2 v_uv;
 out vec4 o_color;
 uniform vec4 u_color;
 void main() {
-  // Lighter at the top, a touch darker at the bottom, and a faint vignette.
+  // Lighter at the top, a touch darker at the bottom.
   vec3 top = u_color.rgb * 1.18 + 0.03;
   vec3 bottom = u_color.rgb * 0.86;
-  vec3 c = mix(bottom, top, smoothstep(0.0, 1.0, v_uv.y));
-  vec2 d = v_uv - 0.5;
-  c *= 1.0 - 0.18 * dot(d, d);
-  o_color = vec4(c, 1.0);
+  o_color = vec4(mix(bottom, top, smoothstep(0.0, 1.0, v_uv.y)), 1.0);
+}
+)";
+
+// Darkens the picture's corners a little: the eye goes to the middle of the board.
+const char* VIGNETTE_FS = R"(#version 330 core
+in vec2 v_uv;
+out vec4 o_color;
+void main() {
+  vec2 d = (v_uv - 0.5) * vec2(1.0, 0.8);
+  float k = smoothstep(0.25, 0.70, length(d));
+  o_color = vec4(1.0 - k * vec3(0.10, 0.12, 0.14), 1.0);  // a warm falloff, not a grey one
 }
 )";
 
@@ -243,7 +251,8 @@ GlScene::GlScene()
       mask_("outline mask", MASK_VS, MASK_FS),
       outline_("outline", FULLSCREEN_VS, OUTLINE_FS),
       particles_("particles", PARTICLE_VS, PARTICLE_FS),
-      background_("background", FULLSCREEN_VS, BACKGROUND_FS) {
+      background_("background", FULLSCREEN_VS, BACKGROUND_FS),
+      vignette_("vignette", FULLSCREEN_VS, VIGNETTE_FS) {
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &emptyVao_);
 
@@ -616,6 +625,16 @@ void GlScene::DrawParticles(const DrawList& list, const SceneView& view) {
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list.particles.size()));
   ++drawCalls_;
   glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlScene::DrawVignette() {
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ZERO, GL_SRC_COLOR);  // the picture times the shader's factor
+  vignette_.Use();
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
   glDisable(GL_BLEND);
 }
 

@@ -50,6 +50,8 @@ class GlScene {
   void ReleaseUnused();
   // A soft vertical gradient around the camera's background colour, over the whole target.
   void DrawBackground(const Vec4& color);
+  // Darkens the corners of the 3D picture a little (before the canvases are drawn over it).
+  void DrawVignette();
   size_t CachedMeshes() const { return meshes_.size(); }
   size_t DrawCallsLastFrame() const { return drawCalls_; }
   // Milliseconds the last Draw spent preparing its batches (sorting, instance data, uploads).
@@ -92,6 +94,7 @@ class GlScene {
   GlProgram outline_;
   GlProgram particles_;
   GlProgram background_;
+  GlProgram vignette_;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   uint32_t instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;  // instances the buffer holds
