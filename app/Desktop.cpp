@@ -15,7 +15,6 @@
 #include "core/MainManager.h"
 #include "core/Scenes.h"
 #include "host/Engine.h"
-#include "host/Log.h"
 #include "host/PrefStore.h"
 #include "host/Time.h"
 #include "host/backends/sdl_gl/Desktop.h"
@@ -96,7 +95,6 @@ DesktopSession::DesktopSession(host::Engine& engine, const DesktopOptions& optio
   if (options.stats) {
     frameCpu_.reserve(4096);
     submit_.reserve(4096);
-    host::Log::Info("graphics: " + desktop_->GraphicsInfo());
   }
   lastTick_ = Nanoseconds(CLOCK_MONOTONIC);
   lastCpu_ = Nanoseconds(CLOCK_THREAD_CPUTIME_ID);
@@ -137,6 +135,7 @@ int DesktopSession::Finish() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const host::RenderStats& last = desktop_->Stats();
+    std::cout << "graphics: " << desktop_->GraphicsInfo() << "\n";
     std::cout << fmt::format(
         "frames: {}  main-thread CPU per frame: median {:.3f} ms, p95 {:.3f} ms  render submit: "
         "median {:.3f} ms, p95 {:.3f} ms\nlast frame: {} meshes in {} draw calls, {} UI items, {} "

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -172,6 +173,14 @@ void GlRenderer::Render(World& world) {
   }
   if (present_) present_(width, height);
   scene_->ReleaseUnused();
+  if constexpr (BuildInfo::IsDebug()) {
+    // Development builds say once when the graphics library refused a call this frame.
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR && !reportedError_) {
+      reportedError_ = true;
+      Log::Error("renderer: OpenGL error 0x" + fmt::format("{:04x}", static_cast<unsigned>(error)));
+    }
+  }
 }
 
 RgbaImage GlRenderer::ReadFrame() const {

@@ -75,6 +75,7 @@ class GlRenderer : public Renderer {
   int64_t captureFrame_ = -1;
   std::filesystem::path captureFile_;
   std::optional<bool> captureResult_;
+  bool reportedError_ = false;
 };
 
 }  // namespace host
