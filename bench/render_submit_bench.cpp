@@ -1,9 +1,13 @@
 // What the desktop renderer costs the main thread to submit a frame of a full board: 300 items
 // of 30 kinds resting in a pile, the board, a canvas of counters, buttons and texts, one item
 // outlined and a puff playing. Figures: gathering the draw list from the world (pure CPU), and
-// the whole Render call (gathering, instance uploads, every draw call, the UI) without the
-// wait for the display. Needs a display: run it under xvfb-run. `--png FILE` writes the
-// scene's picture instead (a look at what is measured).
+// the whole Render call (gathering, batching and instance uploads, every draw call, the UI)
+// without the wait for the display. Needs a display: run it under xvfb-run. With Mesa's
+// software renderer the driver shades vertices on the calling thread, which a graphics card
+// does elsewhere; GALLIUM_NOOP=1 swaps in Mesa's no-op driver so that Render measures the
+// submission alone:
+//   GALLIUM_NOOP=1 xvfb-run -a build/release/bench/render_submit_bench
+// `--png FILE` writes the scene's picture instead (a look at what is measured).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "core/ItemTemplate.h"
+#include "host/TempDirectory.h"
 #include "host/Button.h"
 #include "host/Camera.h"
 #include "host/Canvas.h"
@@ -47,24 +52,7 @@ namespace {
 constexpr int ITEMS = 300;
 constexpr int KINDS = 30;
 
-class TempFolder {
- public:
-  TempFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/plumvale-bench-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempFolder = host::TempDirectory;
 
 host::SceneObject& Ui(host::SceneObject& parent, const char* name, host::RectTransformDef rect) {
   auto& o = host::CreateObject(name, &parent.GetTransform());
