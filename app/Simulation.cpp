@@ -13,29 +13,11 @@
 #include "host/Engine.h"
 #include "host/PrefStore.h"
 #include "host/Resources.h"
+#include "host/TempDirectory.h"
 #include "host/Time.h"
 
 namespace plumvale {
 namespace {
-
-// A private, empty data directory for one run, removed afterwards.
-class ScratchDataDir {
- public:
-  ScratchDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "plumvale-sim-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-      throw std::runtime_error("cannot make a temporary directory");
-    path_ = pattern;
-  }
-  ~ScratchDataDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 const char* Outcome(GameState state) {
   switch (state) {
@@ -60,7 +42,7 @@ const char* ModeName(GameMode mode) {
 
 RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& settings) {
   const auto wallStart = std::chrono::steady_clock::now();
-  ScratchDataDir dataDir;
+  const host::TempDirectory dataDir("plumvale-sim");  // an empty data directory per run
   host::Resources::SetContentRoot(host::ResolveContentDir(settings.contentDir));
   Scenes::ResetState();
 

@@ -2,21 +2,12 @@
 // idle behaviours, headless.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "host/Behaviour.h"
 #include "host/Engine.h"
+#include "host/TempDirectory.h"
 #include "host/World.h"
 
 namespace {
-
-std::filesystem::path ScratchDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "plumvale-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) std::abort();
-  return pattern;
-}
 
 class Idle : public host::Behaviour {
  public:
@@ -25,14 +16,13 @@ class Idle : public host::Behaviour {
 };
 
 void Frame(benchmark::State& state) {
-  const auto dir = ScratchDir();
+  const host::TempDirectory dir("plumvale-bench");
   {
-    host::Engine engine(host::EngineConfig{.dataDir = dir, .seed = 1});
+    host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1});
     for (int64_t i = 0; i < state.range(0); ++i) host::CreateObject("idle").AddComponent<Idle>();
     engine.RunFrames(10);
     for (auto _ : state) engine.RunFrame(1.0f / 60.0f);
   }
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(Frame)->Name("EngineFrame/behaviours")->Arg(0)->Arg(300)->Unit(benchmark::kMicrosecond);
 

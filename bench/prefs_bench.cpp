@@ -15,28 +15,11 @@
 #include <vector>
 
 #include "host/PrefStore.h"
+#include "host/TempDirectory.h"
 
 namespace {
 
-// A fresh folder under $TMPDIR (or /tmp) for one run, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/plumvale-bench-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempFolder = host::TempDirectory;
 
 double Percentile(std::vector<double>& samples, double fraction) {
   if (samples.empty()) return 0.0;

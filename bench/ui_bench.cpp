@@ -15,6 +15,7 @@
 #include "host/Input.h"
 #include "host/RectTransform.h"
 #include "host/ScriptedPointer.h"
+#include "host/TempDirectory.h"
 #include "host/UI.h"
 #include "host/UIImage.h"
 #include "host/UIText.h"
@@ -22,24 +23,7 @@
 
 namespace {
 
-class TempFolder {
- public:
-  TempFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/plumvale-bench-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempFolder = host::TempDirectory;
 
 // `pages` full-screen pages of 5 panels of 3 buttons (image, button, label): 36 objects a page.
 void BuildMenu(int pages) {
