@@ -87,7 +87,10 @@ struct Desktop::State {
     glBlitFramebuffer(0, 0, width, height, 0, 0, std::min(w, width), std::min(h, height),
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     SDL_GL_SwapWindow(window);
-    if (!vsync) {
+    if ((SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
+      // Nothing is shown, and a swap may not wait for the display: keep the loop from spinning.
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    } else if (!vsync) {
       // No display sync: keep to about 60 frames a second instead of spinning.
       const auto next = lastPresent + std::chrono::microseconds(16'667);
       std::this_thread::sleep_until(next);
