@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -32,6 +33,11 @@
 #include "host/World.h"
 #include "host/backends/sdl_gl/Png.h"
 #include "support/TempDir.h"
+
+// Test names and messages say the mode.
+static void PrintTo(GameMode mode, std::ostream* os) {
+  *os << (mode == GameMode::Normal ? "Normal" : "Tripple");
+}
 
 namespace {
 
@@ -184,12 +190,16 @@ int ColourSectors(const host::RgbaImage& image, const Box& box, const std::optio
   return sectors;
 }
 
+const char* ModeName(GameMode mode) {
+  return mode == GameMode::Normal ? "Normal" : "Tripple";
+}
+
 class PictureTest : public ::testing::TestWithParam<GameMode> {};
 
 TEST_P(PictureTest, TheFirstLevelIsDrawnWithItsItemsAndBoardParts) {
   if (!Installed("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
   const GameMode mode = GetParam();
-  const char* modeName = mode == GameMode::Normal ? "Normal" : "Tripple";
+  const char* modeName = ModeName(mode);
   testing_support::TempDir dir;
   const fs::path picture = dir / "shot.png";
   const fs::path log = dir / "run.log";
@@ -243,7 +253,7 @@ TEST_P(PictureTest, TheFirstLevelIsDrawnWithItsItemsAndBoardParts) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, PictureTest, ::testing::Values(GameMode::Normal, GameMode::Tripple),
                          [](const ::testing::TestParamInfo<GameMode>& p) {
-                           return std::string(p.param == GameMode::Normal ? "Normal" : "Tripple");
+                           return std::string(ModeName(p.param));
                          });
 
 }  // namespace

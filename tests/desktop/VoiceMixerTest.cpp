@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "host/Audio.h"
@@ -58,6 +59,10 @@ struct LevelCase {
   float decibels;  // the effects group's mixer parameter
   float volume;    // the source's
 };
+
+void PrintTo(const LevelCase& c, std::ostream* os) {
+  *os << c.decibels << " dB, volume " << c.volume;
+}
 
 class MixerLevelTest : public VoiceMixerTest, public ::testing::WithParamInterface<LevelCase> {};
 
