@@ -32,14 +32,17 @@ int64_t Nanoseconds(clockid_t clock) {
   return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-std::pair<int, int> ParseSize(const std::string& text) {
+constexpr const char* SIZE_FORMAT = "expected WIDTHxHEIGHT in pixels, e.g. 540x960";
+
+// Width and height of "WIDTHxHEIGHT"; empty when the text is not such a size.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
   int w = 0, h = 0;
-  char x = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
-      h <= 0 || w > 16384 || h > 16384) {
-    throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT in pixels, e.g. 540x960");
+  char x = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') ||
+      w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+    return std::nullopt;
   }
-  return {w, h};
+  return std::pair{w, h};
 }
 
 double Percentile(std::vector<double> values, double fraction) {
@@ -54,14 +57,8 @@ double Percentile(std::vector<double> values, double fraction) {
 
 void AddDesktopOptions(CLI::App& app, DesktopOptions& options) {
   app.add_option("--size", options.size, "window size in pixels, WIDTHxHEIGHT")
-      ->check([](const std::string& text) {
-        try {
-          ParseSize(text);
-        } catch (const CLI::ValidationError& e) {
-          return std::string(e.what());
-        }
-        return std::string();
-      });
+      ->check(
+          [](const std::string& text) { return ParseSize(text) ? std::string() : SIZE_FORMAT; });
   app.add_flag("--fullscreen", options.fullscreen, "fill the screen");
   app.add_flag("--mute", options.mute, "no sound device");
   app.add_flag("--stats", options.stats, "print frame costs and peak memory at exit");
@@ -75,7 +72,9 @@ void AddDesktopOptions(CLI::App& app, DesktopOptions& options) {
 
 DesktopSession::DesktopSession(host::Engine& engine, const DesktopOptions& options, int frames)
     : engine_(engine), options_(options), frames_(frames) {
-  const auto [width, height] = ParseSize(options.size);
+  const auto size = ParseSize(options.size);
+  if (!size) throw CLI::ValidationError("--size", SIZE_FORMAT);
+  const auto [width, height] = *size;
   const bool screenshot = options.screenshot.has_value();
   if (screenshot && frames_ <= 0) frames_ = DEFAULT_SCREENSHOT_FRAMES;
   desktop_ = std::make_unique<host::Desktop>(
