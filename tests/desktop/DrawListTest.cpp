@@ -63,6 +63,14 @@ TEST_F(DrawListTest, ActiveVisibleRenderersAreDrawnWithTheirColourAndLayer) {
   EXPECT_EQ(list.meshes[0].color, host::Vec4(0.2f, 0.4f, 0.6f, 1.0f));
   EXPECT_EQ(list.meshes[0].layer, 8);
   EXPECT_EQ(list.meshes[0].outlineWidth, 0.0f);
+  EXPECT_EQ(list.meshes[0].windSway, 0.0f);
+}
+
+TEST_F(DrawListTest, ARendererWithAWindSwayPropertySwaysByItsRedValue) {
+  auto& grass = Cube("Grass");
+  grass.GetComponent<host::MeshRenderer>()->SetColor("_WindSway", host::Color{0.7f, 0, 0, 1});
+  const host::DrawList list = Gather();
+  EXPECT_FLOAT_EQ(DrawOf(list, grass)->windSway, 0.7f);
 }
 
 TEST_F(DrawListTest, ChildrenAreDrawnThroughTheirParentsTransforms) {

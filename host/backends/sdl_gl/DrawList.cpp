@@ -1,6 +1,7 @@
 #include "host/backends/sdl_gl/DrawList.h"
 
 #include <cmath>
+#include <string_view>
 #include <typeinfo>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -24,6 +25,7 @@ namespace {
 constexpr float PRESSED_SCALE = 0.94f;  // a held button shrinks a little...
 constexpr float PRESSED_SHADE = 0.82f;  // ...and darkens
 constexpr int MAX_PARTICLES_PER_EFFECT = 400;
+constexpr std::string_view WIND_SWAY = "_WindSway";
 
 // The components of one object the renderer reads. Exact types are compared (typeid), which
 // costs a pointer comparison where a dynamic_cast walks the class graph; the engine's drawing
@@ -114,6 +116,7 @@ void Walk3D(const SceneObject& object, const Mat4& parent, float alpha, const Ou
         d.model = drawn;
         d.color = Vec4(base.r, base.g, base.b, base.a * alpha);
         d.layer = object.Layer();
+        if (r->HasColor(WIND_SWAY)) d.windSway = r->GetColor(WIND_SWAY).r;
         if (outline != nullptr) {
           const Color oc = outline->GetColor();
           d.outlineColor = Vec4(oc.r, oc.g, oc.b, oc.a * alpha);

@@ -21,6 +21,7 @@ struct MeshDraw {
   Vec4 color{1.0f};               // "_BaseColor", its alpha times the animators' alphas
   Vec4 outlineColor{0.0f};        // with outlineWidth > 0: the outline around this mesh
   float outlineWidth = 0.0f;      // pixels at 1080 pixels of screen width; 0: none
+  float windSway = 0.0f;          // the renderer's "_WindSway" red value: how much it sways
   int layer = 0;
 };
 

@@ -9,9 +9,11 @@
 
 #include "host/Camera.h"
 #include "host/CurvedWorld.h"
+#include "host/Engine.h"
 #include "host/Log.h"
 #include "host/SceneObject.h"
 #include "host/Screen.h"
+#include "host/Shader.h"
 #include "host/Time.h"
 #include "host/backends/sdl_gl/GlScene.h"
 #include "host/backends/sdl_gl/GlUi.h"
@@ -26,6 +28,10 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 
 // Shown where no camera draws (a scene being loaded, a menu without 3D).
 constexpr Vec4 NO_CAMERA_BACKGROUND{0.10f, 0.12f, 0.18f, 1.0f};
+
+// Global shader values the renderer reads (the game's wind settings).
+constexpr std::string_view WIND_DIRECTION = "WIND_SETTINGS_WorldDirectionAndSpeed";
+constexpr std::string_view WIND_TURBULENCE = "WIND_SETTINGS_Turbulence";
 
 }  // namespace
 
@@ -122,6 +128,16 @@ void GlRenderer::Render(World& world) {
       curved != nullptr && curved->GetObject().ActiveInHierarchy()) {
     bend = curved->Settings();
   }
+  // The wind the scenery sways in, from the global shader values the game publishes.
+  Vec4 wind(0.0f);
+  if (Engine::Exists()) {
+    const ShaderGlobals& globals = Engine::Instance().GetShaderGlobals();
+    if (auto it = globals.vectors.find(WIND_DIRECTION); it != globals.vectors.end()) {
+      wind = Vec4(Vec3(it->second) * it->second.w, 0.0f);
+    }
+    if (auto it = globals.floats.find(WIND_TURBULENCE); it != globals.floats.end())
+      wind.w = it->second;
+  }
   size_t drawCalls = 0;
   double prepareMs = 0.0;
   for (const Camera* camera : cameras) {
@@ -138,6 +154,8 @@ void GlRenderer::Render(World& world) {
     view.width = width;
     view.height = height;
     view.bend = bend;
+    view.wind = wind;
+    view.time = static_cast<float>(Time::TimeExact());
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
     glViewport(0, 0, width, height);
     glClear(GL_DEPTH_BUFFER_BIT);

@@ -34,6 +34,10 @@ struct RenderStats {
 // enabled camera in depth order (culling mask, background) the 3D scene (GlScene), then the
 // canvases (GlUi). The target is then resolved, handed to `present` (which shows it in the
 // window), and written to a PNG when a capture was asked for that frame.
+//
+// Of the global shader values it reads the game's wind ("WIND_SETTINGS_WorldDirectionAndSpeed",
+// "WIND_SETTINGS_Turbulence"): a mesh renderer with a "_WindSway" colour property sways in it,
+// its vertices the more the higher they stand above the object's origin (red: how much).
 class GlRenderer : public Renderer {
  public:
   // `present` is called after each frame with the resolved frame bound for reading; empty:

@@ -34,15 +34,29 @@ const Vec3 TO_SUN = glm::normalize(Vec3(-0.45f, 1.0f, -0.55f));
   "  return p + u_bend.w * vec3(0.5 * u_bend.y * d * d, -0.5 * u_bend.x * d * d, 0.0);\n" \
   "}\n"
 
-#define PLUMVALE_INSTANCE_GLSL                 \
+#define PLUMVALE_INSTANCE_GLSL \
   "layout(location = 0) in vec3 a_position;\n" \
   "layout(location = 1) in vec3 a_normal;\n"   \
   "layout(location = 2) in vec4 a_color;\n"    \
   "layout(location = 3) in mat4 i_model;\n"    \
   "layout(location = 7) in vec4 i_color;\n"    \
-  "layout(location = 8) in vec4 i_outline;\n"
+  "layout(location = 8) in vec4 i_outline;\n"   \
+  "layout(location = 9) in vec4 i_wind;\n"      \
+  "uniform vec4 u_wind;\n" /* direction times speed (m/s), turbulence */ \
+  "uniform float u_time;\n"                                              \
+  /* Where a vertex is drawn: the model, the wind's sway (renderers that sway, more the */ \
+  /* higher the vertex stands above its object's origin), then the curved world's bend. */ \
+  "vec3 WorldPosition() {\n"                                              \
+  "  vec3 p = (i_model * vec4(a_position, 1.0)).xyz;\n"                  \
+  "  if (i_wind.x > 0.0) {\n"                                              \
+  "    float phase = dot(i_model[3].xz, vec2(0.37, 0.23));\n"            \
+  "    float gust = 0.65 + 0.35 * sin(u_time * 1.3 + phase) + 0.05 * u_wind.w * sin(u_time * 7.0 + phase * 3.0);\n" \
+  "    p += vec3(u_wind.x, 0.0, u_wind.z) * (0.05 * i_wind.x * max(a_position.y, 0.0) * gust);\n" \
+  "  }\n"                                                                  \
+  "  return Bend(p);\n"                                                   \
+  "}\n"
 
-const char* LIT_VS = "#version 330 core\n" PLUMVALE_INSTANCE_GLSL PLUMVALE_BEND_GLSL R"(
+const char* LIT_VS = "#version 330 core\n" PLUMVALE_BEND_GLSL PLUMVALE_INSTANCE_GLSL R"(
 uniform mat4 u_viewProjection;
 uniform mat4 u_lightViewProjection;
 out vec3 v_world;
@@ -50,7 +64,7 @@ out vec3 v_normal;
 out vec4 v_color;
 out vec4 v_shadow;
 void main() {
-  vec3 world = Bend((i_model * vec4(a_position, 1.0)).xyz);
+  vec3 world = WorldPosition();
   mat3 m = mat3(i_model);
   // The inverse transpose of a rotation-and-scale matrix, without inverting it.
   vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
@@ -113,10 +127,10 @@ void main() {
 }
 )";
 
-const char* DEPTH_VS = "#version 330 core\n" PLUMVALE_INSTANCE_GLSL PLUMVALE_BEND_GLSL R"(
+const char* DEPTH_VS = "#version 330 core\n" PLUMVALE_BEND_GLSL PLUMVALE_INSTANCE_GLSL R"(
 uniform mat4 u_lightViewProjection;
 void main() {
-  gl_Position = u_lightViewProjection * vec4(Bend((i_model * vec4(a_position, 1.0)).xyz), 1.0);
+  gl_Position = u_lightViewProjection * vec4(WorldPosition(), 1.0);
 }
 )";
 
@@ -124,12 +138,12 @@ const char* DEPTH_FS = R"(#version 330 core
 void main() {}
 )";
 
-const char* MASK_VS = "#version 330 core\n" PLUMVALE_INSTANCE_GLSL PLUMVALE_BEND_GLSL R"(
+const char* MASK_VS = "#version 330 core\n" PLUMVALE_BEND_GLSL PLUMVALE_INSTANCE_GLSL R"(
 uniform mat4 u_viewProjection;
 out vec4 v_outline;
 void main() {
   v_outline = i_outline;
-  gl_Position = u_viewProjection * vec4(Bend((i_model * vec4(a_position, 1.0)).xyz), 1.0);
+  gl_Position = u_viewProjection * vec4(WorldPosition(), 1.0);
 }
 )";
 
@@ -342,10 +356,10 @@ GlScene::GpuMesh& GlScene::Upload(const MeshPtr& mesh) {
                static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
                GL_STATIC_DRAW);
   gpu.indexCount = static_cast<int32_t>(m.indices.size());
-  // The instance attributes: the model matrix's columns, the colour and the outline. Their
-  // buffer offsets are set per batch (BindInstances).
+  // The instance attributes: the model matrix's columns, the colour, the outline and the sway.
+  // Their buffer offsets are set per batch (BindInstances).
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  for (GLuint loc = 3; loc <= 8; ++loc) {
+  for (GLuint loc = 3; loc <= 9; ++loc) {
     glEnableVertexAttribArray(loc);
     glVertexAttribDivisor(loc, 1);
   }
@@ -357,7 +371,7 @@ void GlScene::BindInstances(const GpuMesh& mesh, int32_t first) const {
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const size_t base = static_cast<size_t>(first) * sizeof(Instance);
-  for (GLuint k = 0; k < 6; ++k) {
+  for (GLuint k = 0; k < 7; ++k) {
     glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<const void*>(base + k * sizeof(Vec4)));
   }
@@ -409,7 +423,7 @@ void GlScene::BuildBatches(const DrawList& list, const SceneView& view) {
   auto append = [&](std::vector<Batch>& batches, const MeshDraw& d, bool merge) {
     const GpuMesh* gpu = &Upload(*d.mesh);
     const Vec4 outline(Vec3(d.outlineColor), d.outlineWidth * widthScale);
-    instances_.push_back(Instance{d.model, d.color, outline});
+    instances_.push_back(Instance{d.model, d.color, outline, Vec4(d.windSway, 0.0f, 0.0f, 0.0f)});
     if (merge && !batches.empty() && batches.back().mesh == gpu &&
         batches.back().first + batches.back().count ==
             static_cast<int32_t>(instances_.size()) - 1) {
@@ -478,6 +492,8 @@ void GlScene::SetBend(const GlProgram& program, const SceneView& view) const {
   }
   program.Set(program.Uniform("u_bend"), bend);
   program.Set(program.Uniform("u_cameraPos"), view.position);
+  program.Set(program.Uniform("u_wind"), view.wind);
+  program.Set(program.Uniform("u_time"), view.time);
 }
 
 void GlScene::FitShadow(const DrawList& list, const SceneView& view) {
@@ -525,7 +541,7 @@ void GlScene::FitShadow(const DrawList& list, const SceneView& view) {
   lightViewProjection_ = projection * lightView;
 }
 
-void GlScene::DrawShadows() {
+void GlScene::DrawShadows(const SceneView& view) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, SHADOW_SIZE, SHADOW_SIZE);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -536,6 +552,7 @@ void GlScene::DrawShadows() {
   glPolygonOffset(1.6f, 4.0f);
   depth_.Use();
   depth_.Set(depth_.Uniform("u_lightViewProjection"), lightViewProjection_);
+  SetBend(depth_, view);
   DrawBatches(opaque_);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -654,7 +671,7 @@ void GlScene::Draw(const DrawList& list, const SceneView& view, uint32_t target)
   FitShadow(list, view);
   prepareMs_ =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  DrawShadows();
+  DrawShadows(view);
 
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, view.width, view.height);

@@ -30,6 +30,8 @@ struct SceneView {
   int width = 1;  // pixels of the target
   int height = 1;
   std::optional<CurvedWorldDef> bend;  // the curved world in use, if any
+  Vec4 wind{0.0f};    // the wind's direction times its speed (m/s), and its turbulence
+  float time = 0.0f;  // seconds of game time, for the sway
 };
 
 // The 3D part of a frame: lit meshes with vertex colours and their base colour, a shadow map
@@ -70,6 +72,7 @@ class GlScene {
     Mat4 model;
     Vec4 color;
     Vec4 outline;  // rgb, and the width in pixels
+    Vec4 wind;     // sway strength
   };
   struct Batch {
     const GpuMesh* mesh;
@@ -82,7 +85,7 @@ class GlScene {
   void DrawBatches(const std::vector<Batch>& batches);
   void BindInstances(const GpuMesh& mesh, int32_t first) const;
   void FitShadow(const DrawList& list, const SceneView& view);
-  void DrawShadows();
+  void DrawShadows(const SceneView& view);
   void DrawOutlines(const SceneView& view, uint32_t target);
   void DrawParticles(const DrawList& list, const SceneView& view);
   void SetBend(const GlProgram& program, const SceneView& view) const;
