@@ -79,8 +79,9 @@ TEST(ShippedItems, BuildOneColouredMeshOfPlayableSize) {
 
     const host::Vec3 size = mesh.bounds.Size() * item.Scale;
     const float longest = std::max({size.x, size.y, size.z});
+    // Big enough to tap on a phone, small enough that two fit the hole's places (1.9 apart).
     EXPECT_GT(longest, 0.6f) << name;
-    EXPECT_LT(longest, 1.45f) << name;
+    EXPECT_LT(longest, 1.8f) << name;
   }
 }
 
