@@ -3,6 +3,7 @@
 // back and looked at. Where things are on screen comes from the same level run headless at the
 // same screen size: the play area and the slot bar projected through the play camera.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -203,12 +204,16 @@ TEST_P(PictureTest, TheFirstLevelIsDrawnWithItsItemsAndBoardParts) {
   testing_support::TempDir dir;
   const fs::path picture = dir / "shot.png";
   const fs::path log = dir / "run.log";
-  const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' " + Quote(PLUMVALE_BINARY) +
-                              " --data-dir " + Quote((dir / "data").string()) +
-                              " --seed 5 --mute --size " + std::to_string(WIDTH) + "x" +
-                              std::to_string(HEIGHT) + " --screenshot " + Quote(picture.string()) +
-                              " --frames " + std::to_string(FRAMES) + " --level 1 --mode " +
-                              modeName + " >" + Quote(log.string()) + " 2>&1";
+  // Display numbers are looked for from a point of this process's own, so that test programs
+  // started together do not race for the same one.
+  const int display =
+      100 + static_cast<int>(::getpid() % 400) * 2 + (mode == GameMode::Normal ? 0 : 1);
+  const std::string command =
+      "xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 1280x1024x24' " +
+      Quote(PLUMVALE_BINARY) + " --data-dir " + Quote((dir / "data").string()) +
+      " --seed 5 --mute --size " + std::to_string(WIDTH) + "x" + std::to_string(HEIGHT) +
+      " --screenshot " + Quote(picture.string()) + " --frames " + std::to_string(FRAMES) +
+      " --level 1 --mode " + modeName + " >" + Quote(log.string()) + " 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << ReadAll(log);
 
   const std::optional<host::RgbaImage> image = host::ReadPng(picture);
