@@ -1,11 +1,14 @@
 #include "app/Program.h"
 
 #include <CLI/CLI.hpp>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/Desktop.h"
 #include "app/GameScenes.h"
@@ -35,6 +38,11 @@ std::optional<std::filesystem::path> AsPath(const std::optional<std::string>& te
   return std::filesystem::path(*text);
 }
 
+volatile std::sig_atomic_t g_interrupted = 0;
+void OnInterrupt(int) {
+  g_interrupted = 1;
+}
+
 int RunGame(const GlobalOptions& options, const DesktopOptions& desktopOptions) {
   host::EngineConfig config;
   config.dataDir = host::ResolveDataDir(AsPath(options.dataDir));
@@ -55,12 +63,25 @@ int RunGame(const GlobalOptions& options, const DesktopOptions& desktopOptions) 
   host::AudioSynth::AddGameClips(engine.GetAudio());  // before the scenes take their clips
   RegisterGameScenes(engine.Scenes());
   engine.Scenes().LoadFirstScene();
-  // Headless frames are a fixed 1/60 s of game time each, run as fast as the CPU allows; the
-  // window's last as long as they take (screenshots: 1/60 s).
+  // Headless frames are a fixed 1/60 s of game time each: a counted run (--frames) goes as fast
+  // as the CPU allows, an open-ended one keeps real time until interrupted. The window's frames
+  // last as long as they take (screenshots: 1/60 s).
   constexpr float FRAME = 1.0f / 60.0f;
   const int64_t frames = desktop ? desktop->Frames() : options.frames;
+  const bool realTime = !desktop && frames < 0;
+  if (realTime) {
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    std::cerr << "plumvale: running headless; Ctrl+C stops\n";
+  }
+  auto next = std::chrono::steady_clock::now();
   for (int64_t i = 0; (frames < 0 || i < frames) && !engine.QuitRequested(); ++i) {
+    if (g_interrupted) engine.RequestQuit();
     engine.RunFrame(desktop ? desktop->BeginFrame() : FRAME);
+    if (realTime) {
+      next += std::chrono::microseconds(16667);
+      std::this_thread::sleep_until(next);
+    }
   }
   engine.Quit();
   return desktop ? desktop->Finish() : 0;
