@@ -2,6 +2,7 @@
 // moves, teleports, switches and determinism.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -336,5 +337,88 @@ TEST_F(PhysicsTest, AMeshHullKeepsAtMostSixtyFourPoints) {
       host::MeshColliderDef{.mesh = mesh});
   EXPECT_EQ(again.HullPoints(), collider.HullPoints());
 }
+
+// ---- walls of the play area ----
+
+// The play scene's board: a ground 40 × 4 × 60 whose top is y = 0 and thick side walls
+// (4 × 40 × 60, standing on the ground's top) whose inner faces are x = ±FACE; each wall's
+// collider is offset outwards from its object, as the scene builds them.
+constexpr float FACE = 5.89f;
+
+class WallTest : public PhysicsTest {
+ protected:
+  void Board() {
+    StaticBox("Ground", {0, -2, 0}, {40, 4, 60});
+    for (const float side : {-1.0f, 1.0f}) {
+      host::SceneObject& wall = host::CreateObject(side < 0 ? "LeftWall" : "RightWall");
+      wall.GetTransform().SetPosition({side * FACE, 20, 0});
+      wall.AddComponent<host::BoxCollider>(
+          host::BoxColliderDef{.size = {4, 40, 60}, .center = {side * 2, 0, 0}});
+    }
+  }
+
+  // How far the item's collider reaches into either wall (m; 0 when clear of both).
+  static float IntoWall(const host::Rigidbody& item) {
+    const host::Bounds b = item.GetObject().GetComponent<host::Collider>()->Bounds();
+    return std::max({0.0f, -FACE - b.Min().x, b.Max().x - FACE});
+  }
+};
+
+// Items dropped with world gravity off for 0.2 s, then on, as a level starts: some centred
+// right on a wall's face, overlapping it and each other.
+TEST_F(WallTest, ItemsSpawnedOverlappingAWallAndEachOtherEndOutsideIt) {
+  Board();
+  std::vector<host::Rigidbody*> items;
+  for (int i = 0; i < 48; ++i) {
+    const float side = i % 2 == 0 ? -1.0f : 1.0f;
+    const float x = side * (FACE - 0.25f * static_cast<float>(i / 2 % 4));  // 0 to 0.75 m in
+    const Vec3 p(x, 0.6f + 0.5f * static_cast<float>(i / 8),
+                 -1.5f + 0.5f * static_cast<float>(i % 8));
+    host::Rigidbody& item = Item(p, host::EulerDegrees(23.0f * i, 41.0f * i, 11.0f * i));
+    item.GetTransform().SetLocalScale(Vec3(1.5f));
+    items.push_back(&item);
+  }
+  host::Physics::SetGravity({0, 0, 0});
+  Steps(10);  // 0.2 s
+  host::Physics::SetGravity({0, -9.81f, 0});
+  Steps(300);  // 6 s
+  for (host::Rigidbody* item : items) {
+    SCOPED_TRACE(testing::Message() << "item at " << item->Position().x << ", "
+                                    << item->Position().y << ", " << item->Position().z);
+    EXPECT_LT(IntoWall(*item), 0.03f);
+    EXPECT_GT(item->GetObject().GetComponent<host::Collider>()->Bounds().Min().y, -0.03f);
+  }
+}
+
+// A row of items on the ground driven against a wall, two deep: the ones in front, pressed
+// by all the others, stay out of it. Each wall, as its collider is offset its own way.
+class WallPushTest : public WallTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(WallPushTest, ItemsPushedAgainstAWallByOthersStayOutOfIt) {
+  Board();
+  const float side = GetParam();  // -1: the left wall, 1: the right one
+  std::vector<host::Rigidbody*> items;
+  for (int i = 0; i < 16; ++i) {
+    const Vec3 p(side * (FACE - 0.5f - 1.0f * static_cast<float>(i % 8)),
+                 0.5f + 0.9f * static_cast<float>(i / 8), 0.3f * static_cast<float>(i % 3));
+    items.push_back(&Item(p, host::EulerDegrees(37.0f * i, 13.0f * i, 29.0f * i)));
+  }
+  for (int step = 0; step < 200; ++step) {  // 4 s, each item pushed by 2 g towards the wall
+    for (host::Rigidbody* item : items) item->AddForce({side * 2.0f * 9.81f * 500.0f, 0, 0});
+    Steps(1);
+  }
+  float nearest = INFINITY;  // of the items' gaps to the wall
+  for (host::Rigidbody* item : items) {
+    SCOPED_TRACE(testing::Message() << "item at " << item->Position().x << ", "
+                                    << item->Position().y << ", " << item->Position().z);
+    EXPECT_LT(IntoWall(*item), 0.03f);
+    const host::Bounds b = item->GetObject().GetComponent<host::Collider>()->Bounds();
+    nearest = std::min(nearest, FACE - std::abs(side < 0 ? b.Min().x : b.Max().x));
+  }
+  EXPECT_LT(nearest, 0.05f);  // the front ones do press on the wall
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, WallPushTest, ::testing::Values(-1.0f, 1.0f),
+                         [](const auto& test) { return test.param < 0 ? "Left" : "Right"; });
 
 }  // namespace
