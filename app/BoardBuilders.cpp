@@ -24,23 +24,6 @@
 namespace plumvale {
 namespace {
 
-host::Vec3 ReadVec3(const host::DataReader& data, std::string_view name, host::Vec3 fallback) {
-  if (!data.Has(name)) return fallback;
-  const host::DataReader value = data.Member(name);
-  if (value.Size() != 3) value.Fail("expected [x, y, z]");
-  const auto e = value.Elements();
-  return host::Vec3(e[0].AsFloat(), e[1].AsFloat(), e[2].AsFloat());
-}
-
-host::Color ReadColor(const host::DataReader& data, std::string_view name, host::Color fallback) {
-  if (!data.Has(name)) return fallback;
-  const host::DataReader value = data.Member(name);
-  if (value.Size() != 3 && value.Size() != 4) value.Fail("expected [r, g, b] or [r, g, b, a]");
-  const auto e = value.Elements();
-  return host::Color{e[0].AsFloat(), e[1].AsFloat(), e[2].AsFloat(),
-                     e.size() == 4 ? e[3].AsFloat() : 1.0f};
-}
-
 int32_t ReadCount(const host::DataReader& data, std::string_view name, int32_t fallback) {
   const int32_t value = data.Int(name, fallback);
   if (value < 0) data.Member(name).Fail("expected a count of 0 or more");
@@ -101,20 +84,20 @@ PuffValues PuffValues::FromData(const host::DataReader& data) {
   v.lifetime = data.Float("Lifetime", v.lifetime);
   v.speed = data.Float("Speed", v.speed);
   v.size = data.Float("Size", v.size);
-  v.color = ReadColor(data, "Color", v.color);
+  v.color = data.Color("Color", v.color);
   return v;
 }
 
 HoleValues HoleValues::FromData(const host::DataReader& data) {
   HoleValues v;
-  v.position = ReadVec3(data, "Position", v.position);
-  v.groundSize = ReadVec3(data, "GroundSize", v.groundSize);
-  v.groundColor = ReadColor(data, "GroundColor", v.groundColor);
-  v.openingSize = ReadVec3(data, "OpeningSize", v.openingSize);
-  v.place1 = ReadVec3(data, "Place1", v.place1);
-  v.place2 = ReadVec3(data, "Place2", v.place2);
-  v.triggerSize = ReadVec3(data, "TriggerSize", v.triggerSize);
-  v.triggerCenter = ReadVec3(data, "TriggerCenter", v.triggerCenter);
+  v.position = data.Vector3("Position", v.position);
+  v.groundSize = data.Vector3("GroundSize", v.groundSize);
+  v.groundColor = data.Color("GroundColor", v.groundColor);
+  v.openingSize = data.Vector3("OpeningSize", v.openingSize);
+  v.place1 = data.Vector3("Place1", v.place1);
+  v.place2 = data.Vector3("Place2", v.place2);
+  v.triggerSize = data.Vector3("TriggerSize", v.triggerSize);
+  v.triggerCenter = data.Vector3("TriggerCenter", v.triggerCenter);
   v.doorController = data.String("DoorController", v.doorController);
   v.destroyerController = data.String("DestroyerController", v.destroyerController);
   v.destroyers = ReadCount(data, "Destroyers", v.destroyers);
@@ -126,15 +109,15 @@ HoleValues HoleValues::FromData(const host::DataReader& data) {
 
 SlotsValues SlotsValues::FromData(const host::DataReader& data) {
   SlotsValues v;
-  v.position = ReadVec3(data, "Position", v.position);
+  v.position = data.Vector3("Position", v.position);
   v.slotCount = ReadCount(data, "SlotCount", v.slotCount);
   v.slotSpacing = data.Float("SlotSpacing", v.slotSpacing);
   v.slotHeight = data.Float("SlotHeight", v.slotHeight);
-  v.groundSize = ReadVec3(data, "GroundSize", v.groundSize);
-  v.groundColor = ReadColor(data, "GroundColor", v.groundColor);
-  v.slotColor = ReadColor(data, "SlotColor", v.slotColor);
-  v.triggerSize = ReadVec3(data, "TriggerSize", v.triggerSize);
-  v.triggerCenter = ReadVec3(data, "TriggerCenter", v.triggerCenter);
+  v.groundSize = data.Vector3("GroundSize", v.groundSize);
+  v.groundColor = data.Color("GroundColor", v.groundColor);
+  v.slotColor = data.Color("SlotColor", v.slotColor);
+  v.triggerSize = data.Vector3("TriggerSize", v.triggerSize);
+  v.triggerCenter = data.Vector3("TriggerCenter", v.triggerCenter);
   v.destroyerController = data.String("DestroyerController", v.destroyerController);
   v.destroyers = ReadCount(data, "Destroyers", v.destroyers);
   v.puffs = ReadCount(data, "Puffs", v.puffs);

@@ -20,12 +20,6 @@
 namespace plumvale {
 namespace {
 
-host::Vec3 ReadVec3(const host::DataReader& data) {
-  const auto e = data.Elements();
-  if (e.size() != 3) data.Fail("expected [x, y, z]");
-  return host::Vec3(e[0].AsFloat(), e[1].AsFloat(), e[2].AsFloat());
-}
-
 std::vector<CameraManager::AspectDistance> ReadAspects(const host::DataReader& rows) {
   std::vector<CameraManager::AspectDistance> table;
   for (const auto& row : rows.Elements()) table.push_back({row.Float("Aspect"), row.Float("Z")});
@@ -43,13 +37,13 @@ struct GamePlayValues {
 
 void BuildCamera(const host::DataReader& data) {
   auto& rig = host::CreateObject("CameraRig");
-  rig.GetTransform().SetPosition(ReadVec3(data.Member("RigPosition")));
+  rig.GetTransform().SetPosition(data.Vector3("RigPosition"));
   auto& cameraObject = host::CreateObject("Main Camera", &rig.GetTransform());
   cameraObject.SetTag("MainCamera");
   cameraObject.GetTransform().SetLocalRotation(host::EulerDegrees(data.Float("CameraPitch"), 0, 0));
   auto& camera = cameraObject.AddComponent<host::Camera>();
   auto& focus = host::CreateObject("FocusTarget");
-  focus.GetTransform().SetPosition(ReadVec3(data.Member("FocusTarget")));
+  focus.GetTransform().SetPosition(data.Vector3("FocusTarget"));
 
   host::CreateObject("CameraManager").AddConfigured<CameraManager>([&](CameraManager& m) {
     m._Camera = &camera;
@@ -76,14 +70,14 @@ host::Transform& Wall(const char* name, const host::Vec3& position, const host::
 }
 
 void BuildBoard(const host::DataReader& data) {
-  const host::Vec3 groundSize = ReadVec3(data.Member("GroundSize"));
-  const host::Vec3 color = ReadVec3(data.Member("GroundColor"));
+  const host::Vec3 groundSize = data.Vector3("GroundSize");
+  const host::Color color = data.Member("GroundColor").AsColor();
   auto& ground = host::CreateObject("Board");
   ground.GetTransform().SetPosition(host::Vec3(0.0f, -groundSize.y / 2.0f, 0.0f));
   ground.AddComponent<host::BoxCollider>(host::BoxColliderDef{.size = groundSize});
   ground.AddComponent<host::MeshRenderer>(host::MeshRendererDef{
       .mesh = host::MeshBuilder::Share(host::MeshBuilder::Box(groundSize), "Board"),
-      .color = host::Color{color.x, color.y, color.z, 1.0f}});
+      .color = color});
 
   // Invisible walls on the play area's far and side edges; the frame moves them after each fit.
   const float height = data.Float("WallHeight");
@@ -113,7 +107,8 @@ void BuildGamePlayScene() {
 
   const host::DataReader session = data.Object("Session");
   std::vector<host::Vec3> tutorialPlaces;
-  for (const auto& place : data.Array("TutorialPlaces")) tutorialPlaces.push_back(ReadVec3(place));
+  for (const auto& place : data.Array("TutorialPlaces"))
+    tutorialPlaces.push_back(place.AsVector3());
   host::CreateObject("GamePlay").AddConfigured<GamePlay>([&](GamePlay& g) {
     g.ItemsReserveSpeed = session.Float("ItemsReserveSpeed");
     g.ItemsFollowSpeed = session.Float("ItemsFollowSpeed");

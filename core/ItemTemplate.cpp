@@ -37,16 +37,6 @@ const std::array<ShapeInfo, 10> SHAPES = {{
 }};
 constexpr std::string_view PLACEMENT[] = {"shape", "position", "rotation", "scale", "color"};
 
-host::Vec3 ReadVec3(const host::DataReader& value) {
-  if (value.Size() != 3) value.Fail("expected [x, y, z]");
-  const std::vector<host::DataReader> c = value.Elements();
-  return {c[0].AsFloat(), c[1].AsFloat(), c[2].AsFloat()};
-}
-
-host::Vec3 ReadVec3(const host::DataReader& part, std::string_view name, host::Vec3 fallback) {
-  return part.Has(name) ? ReadVec3(part.Member(name)) : fallback;
-}
-
 float Positive(const host::DataReader& part, std::string_view name) {
   const host::DataReader value = part.Member(name);
   const float v = value.AsFloat();
@@ -116,7 +106,7 @@ ItemPart ReadPart(const host::DataReader& data) {
   ItemPart part;
   part.shape = info->shape;
   if (data.Has("size")) {
-    part.size = ReadVec3(data.Member("size"));
+    part.size = data.Vector3("size");
     if (!(part.size.x > 0 && part.size.y > 0 && part.size.z > 0)) {
       data.Member("size").Fail("expected positive edge lengths");
     }
@@ -166,10 +156,10 @@ ItemPart ReadPart(const host::DataReader& data) {
   if (part.shape == Shape::star && part.innerRadius >= part.outerRadius) {
     data.Member("innerRadius").Fail("expected less than outerRadius");
   }
-  part.position = ReadVec3(data, "position", part.position);
-  part.rotation = ReadVec3(data, "rotation", part.rotation);
-  part.scale = ReadVec3(data, "scale", part.scale);
-  part.color = ReadVec3(data, "color", part.color);
+  part.position = data.Vector3("position", part.position);
+  part.rotation = data.Vector3("rotation", part.rotation);
+  part.scale = data.Vector3("scale", part.scale);
+  part.color = data.Vector3("color", part.color);
   for (int i = 0; i < 3; ++i) {
     if (part.color[i] < 0.0f || part.color[i] > 1.0f) {
       data.Member("color").Fail("expected components between 0 and 1");

@@ -155,4 +155,25 @@ size_t DataReader::Size() const {
   return node_->size();
 }
 
+Vec3 DataReader::Vector3(std::string_view name, const Vec3& defaultValue) const {
+  return Has(name) ? Member(name).AsVector3() : defaultValue;
+}
+
+host::Color DataReader::Color(std::string_view name, const host::Color& defaultValue) const {
+  return Has(name) ? Member(name).AsColor() : defaultValue;
+}
+
+Vec3 DataReader::AsVector3() const {
+  const std::vector<DataReader> e = Elements();
+  if (e.size() != 3) Fail("expected [x, y, z]");
+  return Vec3(e[0].AsFloat(), e[1].AsFloat(), e[2].AsFloat());
+}
+
+host::Color DataReader::AsColor() const {
+  const std::vector<DataReader> e = Elements();
+  if (e.size() != 3 && e.size() != 4) Fail("expected [r, g, b] or [r, g, b, a]");
+  return host::Color{e[0].AsFloat(), e[1].AsFloat(), e[2].AsFloat(),
+                     e.size() == 4 ? e[3].AsFloat() : 1.0f};
+}
+
 }  // namespace host

@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "host/Color.h"
 #include "host/Json.h"
+#include "host/Math.h"
 
 namespace host {
 
@@ -43,6 +45,12 @@ class DataReader {
   float Float(std::string_view name, float defaultValue) const;
   bool Bool(std::string_view name, bool defaultValue) const;
   std::string String(std::string_view name, const std::string& defaultValue) const;
+  // Vectors and colours written as arrays: [x, y, z]; [r, g, b] or [r, g, b, a] (alpha 1).
+  Vec3 Vector3(std::string_view name) const { return Member(name).AsVector3(); }
+  Vec3 Vector3(std::string_view name, const Vec3& defaultValue) const;
+  host::Color Color(std::string_view name, const host::Color& defaultValue) const;
+  Vec3 AsVector3() const;
+  host::Color AsColor() const;
   // Member names of an object node, in the order they were written.
   std::vector<std::string> MemberNames() const;
 
