@@ -77,6 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"DefaultDoesNotHideAWrongType", R"({"Power": {"Lamp": "three"}})",
                   [](const host::DataReader& d) { d.Object("Power").Int("Lamp", 3); },
                   FILE_NAME + ": Power.Lamp: expected integer, got string"},
+        ErrorCase{"VectorNeedsThreeNumbers", R"({"Camera": {"Rig": [0, 16]}})",
+                  [](const host::DataReader& d) { d.Object("Camera").Vector3("Rig"); },
+                  FILE_NAME + ": Camera.Rig: expected [x, y, z]"},
+        ErrorCase{"ColourNeedsThreeOrFourNumbers", R"({"Tint": [1, 0, 0, 1, 0]})",
+                  [](const host::DataReader& d) { d.Color("Tint", host::Color::White()); },
+                  FILE_NAME + ": Tint: expected [r, g, b] or [r, g, b, a]"},
         ErrorCase{"ProblemFoundByTheAsset", R"({"Levels": [{"Items": ["apple", "pear-2"]}]})",
                   [](const host::DataReader& d) {
                     const auto item = d.Array("Levels")[0].Array("Items")[1];
@@ -122,6 +128,17 @@ TEST(DataReaderTest, ReadsTypedValues) {
   EXPECT_EQ(second[0].AsInt(), 3);
   EXPECT_EQ(second[0].Path(), "Grid[1][0]");
   EXPECT_EQ(second[0].File(), FILE_NAME);
+}
+
+TEST(DataReaderTest, ReadsVectorsAndColours) {
+  const host::Json document =
+      host::Json::parse(R"({"At": [1, 2.5, -3], "Rgb": [0.5, 0.25, 1], "Rgba": [1, 1, 1, 0.5]})");
+  const host::DataReader d(document, FILE_NAME);
+  EXPECT_EQ(d.Vector3("At"), host::Vec3(1.0f, 2.5f, -3.0f));
+  EXPECT_EQ(d.Vector3("Missing", host::Vec3(7.0f)), host::Vec3(7.0f));
+  EXPECT_EQ(d.Color("Rgb", host::Color::Black()), (host::Color{0.5f, 0.25f, 1.0f, 1.0f}));
+  EXPECT_EQ(d.Color("Rgba", host::Color::Black()), (host::Color{1.0f, 1.0f, 1.0f, 0.5f}));
+  EXPECT_EQ(d.Color("Missing", host::Color::Black()), host::Color::Black());
 }
 
 }  // namespace
