@@ -88,41 +88,52 @@ PuffValues PuffValues::FromData(const host::DataReader& data) {
   return v;
 }
 
+void BoardPartValues::ReadShared(const host::DataReader& data) {
+  position = data.Vector3("Position", position);
+  groundSize = data.Vector3("GroundSize", groundSize);
+  groundColor = data.Color("GroundColor", groundColor);
+  triggerSize = data.Vector3("TriggerSize", triggerSize);
+  triggerCenter = data.Vector3("TriggerCenter", triggerCenter);
+  destroyerController = data.String("DestroyerController", destroyerController);
+  destroyers = ReadCount(data, "Destroyers", destroyers);
+  puffs = ReadCount(data, "Puffs", puffs);
+  puffTime = data.Float("PuffTime", puffTime);
+  if (data.Has("Puff")) puff = PuffValues::FromData(data.Object("Puff"));
+}
+
+HoleValues::HoleValues() {
+  position = {0.0f, 0.0f, -5.0f};
+  groundSize = {5.0f, 0.1f, 3.2f};
+  groundColor = {0.55f, 0.42f, 0.3f, 1.0f};
+  triggerSize = {3.8f, 2.4f, 1.9f};  // the box over the opening
+  destroyerController = "Destroyer";
+}
+
 HoleValues HoleValues::FromData(const host::DataReader& data) {
   HoleValues v;
-  v.position = data.Vector3("Position", v.position);
-  v.groundSize = data.Vector3("GroundSize", v.groundSize);
-  v.groundColor = data.Color("GroundColor", v.groundColor);
+  v.ReadShared(data);
   v.openingSize = data.Vector3("OpeningSize", v.openingSize);
   v.place1 = data.Vector3("Place1", v.place1);
   v.place2 = data.Vector3("Place2", v.place2);
-  v.triggerSize = data.Vector3("TriggerSize", v.triggerSize);
-  v.triggerCenter = data.Vector3("TriggerCenter", v.triggerCenter);
   v.doorController = data.String("DoorController", v.doorController);
-  v.destroyerController = data.String("DestroyerController", v.destroyerController);
-  v.destroyers = ReadCount(data, "Destroyers", v.destroyers);
-  v.puffs = ReadCount(data, "Puffs", v.puffs);
-  v.puffTime = data.Float("PuffTime", v.puffTime);
-  if (data.Has("Puff")) v.puff = PuffValues::FromData(data.Object("Puff"));
   return v;
+}
+
+SlotsValues::SlotsValues() {
+  position = {0.0f, 0.0f, -5.5f};
+  groundSize = {9.8f, 0.1f, 1.9f};
+  groundColor = {0.45f, 0.33f, 0.25f, 1.0f};
+  triggerSize = {9.8f, 2.4f, 1.9f};  // along the bar
+  destroyerController = "SlotDestroyer";
 }
 
 SlotsValues SlotsValues::FromData(const host::DataReader& data) {
   SlotsValues v;
-  v.position = data.Vector3("Position", v.position);
+  v.ReadShared(data);
   v.slotCount = ReadCount(data, "SlotCount", v.slotCount);
   v.slotSpacing = data.Float("SlotSpacing", v.slotSpacing);
   v.slotHeight = data.Float("SlotHeight", v.slotHeight);
-  v.groundSize = data.Vector3("GroundSize", v.groundSize);
-  v.groundColor = data.Color("GroundColor", v.groundColor);
   v.slotColor = data.Color("SlotColor", v.slotColor);
-  v.triggerSize = data.Vector3("TriggerSize", v.triggerSize);
-  v.triggerCenter = data.Vector3("TriggerCenter", v.triggerCenter);
-  v.destroyerController = data.String("DestroyerController", v.destroyerController);
-  v.destroyers = ReadCount(data, "Destroyers", v.destroyers);
-  v.puffs = ReadCount(data, "Puffs", v.puffs);
-  v.puffTime = data.Float("PuffTime", v.puffTime);
-  if (data.Has("Puff")) v.puff = PuffValues::FromData(data.Object("Puff"));
   return v;
 }
 

@@ -25,44 +25,43 @@ struct PuffValues {
   static PuffValues FromData(const host::DataReader& data);
 };
 
-// Authored values of the pair hole: section "Hole" of data/scenes/GamePlay.json. Positions in
-// world units; "places" and the trigger are in the hole's own space.
-struct HoleValues {
-  host::Vec3 position{0.0f, 0.0f, -5.0f};
-  host::Vec3 groundSize{5.0f, 0.1f, 3.2f};  // the board part under the hole
-  host::Color groundColor{0.55f, 0.42f, 0.3f, 1.0f};
-  host::Vec3 openingSize{3.8f, 0.04f, 1.9f};  // the dark opening the places stand over
-  host::Vec3 place1{-0.95f, 0.7f, 0.0f};
-  host::Vec3 place2{0.95f, 0.7f, 0.0f};
-  host::Vec3 triggerSize{3.8f, 2.4f, 1.9f};  // the box over the opening
+// What the hole and the slot bar share: placement, board part, trigger volume and pools.
+struct BoardPartValues {
+  host::Vec3 position{0.0f};
+  host::Vec3 groundSize{1.0f, 0.1f, 1.0f};  // the board part underneath
+  host::Color groundColor{0.5f, 0.4f, 0.3f, 1.0f};
+  host::Vec3 triggerSize{1.0f, 2.4f, 1.0f};  // in the part's own space
   host::Vec3 triggerCenter{0.0f, 1.2f, 0.0f};
-  std::string doorController = "Hole";            // trigger "Open"
-  std::string destroyerController = "Destroyer";  // bool "Die", carry-off events
+  std::string destroyerController;  // bool "Die", carry-off events
   int32_t destroyers = 4;
   int32_t puffs = 4;
   float puffTime = 1.0f;  // seconds a puff stays on (game time)
   PuffValues puff;
 
+  // Reads the shared members present in `data`; absent ones keep their values.
+  void ReadShared(const host::DataReader& data);
+};
+
+// Authored values of the pair hole: section "Hole" of data/scenes/GamePlay.json. Positions in
+// world units; "places" and the trigger are in the hole's own space.
+struct HoleValues : BoardPartValues {
+  host::Vec3 openingSize{3.8f, 0.04f, 1.9f};  // the dark opening the places stand over
+  host::Vec3 place1{-0.95f, 0.7f, 0.0f};
+  host::Vec3 place2{0.95f, 0.7f, 0.0f};
+  std::string doorController = "Hole";  // trigger "Open"
+
+  HoleValues();
   static HoleValues FromData(const host::DataReader& data);
 };
 
 // Authored values of the slot bar: section "Slots" of data/scenes/GamePlay.json.
-struct SlotsValues {
-  host::Vec3 position{0.0f, 0.0f, -5.5f};
-  int32_t slotCount = 7;                    // the first 7 are usable, further ones show a lock
-  float slotSpacing = 1.3f;                 // world units between slot centres, along x
-  float slotHeight = 0.55f;                 // y of an item's place above the bar
-  host::Vec3 groundSize{9.8f, 0.1f, 1.9f};  // the board part under the bar
-  host::Color groundColor{0.45f, 0.33f, 0.25f, 1.0f};
+struct SlotsValues : BoardPartValues {
+  int32_t slotCount = 7;     // the first 7 are usable, further ones show a lock
+  float slotSpacing = 1.3f;  // world units between slot centres, along x
+  float slotHeight = 0.55f;  // y of an item's place above the bar
   host::Color slotColor{0.85f, 0.78f, 0.66f, 1.0f};
-  host::Vec3 triggerSize{9.8f, 2.4f, 1.9f};  // along the bar, in the bar's own space
-  host::Vec3 triggerCenter{0.0f, 1.2f, 0.0f};
-  std::string destroyerController = "SlotDestroyer";
-  int32_t destroyers = 4;
-  int32_t puffs = 4;
-  float puffTime = 1.0f;  // seconds, game time
-  PuffValues puff;
 
+  SlotsValues();
   static SlotsValues FromData(const host::DataReader& data);
 };
 
