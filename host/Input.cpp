@@ -34,6 +34,7 @@ bool Input::GetKeyUp(Key key) {
 
 InputState::InputState() : source_(std::make_unique<ScriptedPointer>()) {
   events_.reserve(16);
+  deferred_.reserve(16);
 }
 
 InputState::~InputState() = default;
@@ -51,9 +52,19 @@ void InputState::Poll() {
   pointerUp_ = false;
   for (KeyState& k : keys_) k.down = k.up = false;
   events_.clear();
+  events_.swap(deferred_);  // what the last poll held back comes first
   source_->Poll(events_);
   using Kind = InputEvent::Kind;
-  for (const InputEvent& e : events_) {
+  bool pointerChanged = false;
+  for (size_t i = 0; i < events_.size(); ++i) {
+    const InputEvent& e = events_[i];
+    const bool change =
+        (e.kind == Kind::Press && !pointerHeld_) || (e.kind == Kind::Release && pointerHeld_);
+    if (change && pointerChanged) {
+      deferred_.assign(events_.begin() + static_cast<std::ptrdiff_t>(i), events_.end());
+      return;
+    }
+    pointerChanged = pointerChanged || change;
     switch (e.kind) {
       case Kind::Move:
         position_ = e.position;

@@ -12,8 +12,9 @@ namespace host {
 class ScriptedPointer;
 
 // What the player did this frame: the primary pointer (a touch or the left mouse button) and a
-// few keys. "Down" and "Up" hold for exactly the frame in which the change was seen; a press
-// and a release within one frame give both, and the pointer is then not held.
+// few keys. "Down" and "Up" hold for exactly the frame in which the change was seen. The pointer
+// changes at most once a frame: a release that follows a press within one poll (a quick click in
+// a slow frame) is seen in the next frame, so every click is a press frame, then a release frame.
 class Input {
  public:
   // `button` 0 is the primary pointer; other buttons are never pressed.
@@ -61,6 +62,8 @@ class InputState {
 
   std::unique_ptr<PointerSource> source_;
   std::vector<InputEvent> events_;  // scratch, reused every frame
+  // Events held back for the next frame: everything from a second pointer change of one poll on.
+  std::vector<InputEvent> deferred_;
   Vec2 position_{0.0f};
   bool pointerHeld_ = false;
   bool pointerDown_ = false;

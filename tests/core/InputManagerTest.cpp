@@ -93,6 +93,18 @@ TEST_P(InputManagerTest, ATapHandsTheItemOver) {
   EXPECT_FALSE(input->_grabedItem);
 }
 
+// A quick click in a slow frame: the window delivers the press and the release in one poll.
+TEST_P(InputManagerTest, APressAndReleaseInOnePollIsATap) {
+  Pointer().Frame({{.kind = host::InputEvent::Kind::Press, .position = itemScreen},
+                   {.kind = host::InputEvent::Kind::Release, .position = itemScreen}});
+  PlayPointer(2);
+
+  EXPECT_EQ(Plays("TapItem"), 1u);
+  EXPECT_FALSE(item->IsInHand());
+  EXPECT_FALSE(input->_grabedItem);
+  EXPECT_TRUE(HandedOver());
+}
+
 TEST_P(InputManagerTest, APressPicksTheItemUnderThePointer) {
   Pointer().Press(itemScreen);
   PlayPointer(1);

@@ -79,13 +79,30 @@ INSTANTIATE_TEST_SUITE_P(
                   [](auto& s) { s.Press(P).Idle(2).Release(); },
                   {"DH-", "-H-", "-H-", "--U", "---"},
                   {"---", "---", "---", "---", "---"}},
-        FrameCase{"PressAndReleaseInOneFrame",
+        FrameCase{"PressAndReleaseInOnePollReleaseInTheNextFrame",
                   [](auto& s) {
                     s.Frame({{.kind = Kind::Press, .position = P},
                              {.kind = Kind::Release, .position = P}});
                   },
-                  {"D-U", "---"},
-                  {"---", "---"}},
+                  {"DH-", "--U", "---"},
+                  {"---", "---", "---"}},
+        FrameCase{"TwoClicksInOnePollPlayOverFourFrames",
+                  [](auto& s) {
+                    s.Frame({{.kind = Kind::Press, .position = P},
+                             {.kind = Kind::Release, .position = P},
+                             {.kind = Kind::KeyDown, .key = Key::Space},
+                             {.kind = Kind::Press, .position = P},
+                             {.kind = Kind::Release, .position = P}});
+                  },
+                  {"DH-", "--U", "DH-", "--U", "---"},
+                  {"---", "DH-", "-H-", "-H-", "-H-"}},
+        FrameCase{"ReleaseAndPressInOnePollWhileHeld",
+                  [](auto& s) {
+                    s.Press(P).Frame({{.kind = Kind::Release, .position = P},
+                                      {.kind = Kind::Press, .position = P}});
+                  },
+                  {"DH-", "--U", "DH-", "-H-"},
+                  {"---", "---", "---", "---"}},
         FrameCase{"ReleaseWithoutPress", [](auto& s) { s.Release(); }, {"---"}, {"---"}},
         FrameCase{"SecondPressWhileHeld",
                   [](auto& s) { s.Press(P).Press(P); },
