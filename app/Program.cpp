@@ -1,19 +1,16 @@
 #include "app/Program.h"
 
 #include <CLI/CLI.hpp>
-#include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
-#include "app/Desktop.h"
+#include "app/DesktopSession.h"
 #include "app/GameScenes.h"
 #include "app/LevelsCommand.h"
 #include "app/PrefsCommand.h"
+#include "app/Session.h"
 #include "app/SimCommand.h"
 #include "host/AudioSynth.h"
 #include "host/DataDir.h"
@@ -30,7 +27,6 @@ struct GlobalOptions {
   std::optional<std::string> contentDir;
   uint64_t seed = 0;
   bool headless = false;
-  int frames = -1;
 };
 
 std::optional<std::filesystem::path> AsPath(const std::optional<std::string>& text) {
@@ -38,12 +34,7 @@ std::optional<std::filesystem::path> AsPath(const std::optional<std::string>& te
   return std::filesystem::path(*text);
 }
 
-volatile std::sig_atomic_t g_interrupted = 0;
-void OnInterrupt(int) {
-  g_interrupted = 1;
-}
-
-int RunGame(const GlobalOptions& options, const DesktopOptions& desktopOptions) {
+int RunGame(const GlobalOptions& options, const PlayOptions& play) {
   host::EngineConfig config;
   config.dataDir = host::ResolveDataDir(AsPath(options.dataDir));
   config.contentDir = host::ResolveContentDir(AsPath(options.contentDir));
@@ -51,40 +42,20 @@ int RunGame(const GlobalOptions& options, const DesktopOptions& desktopOptions) 
   host::EnsurePrivateDirectory(config.dataDir);
   host::Resources::SetContentRoot(config.contentDir);
   host::Engine engine(config);
-  std::unique_ptr<DesktopSession> desktop;  // the window's backends; none with --headless
-  if (!options.headless) {
+  host::AudioSynth::AddGameClips(engine.GetAudio());  // before the scenes take their clips
+  RegisterGameScenes(engine.Scenes());
+  std::unique_ptr<Session> session;
+  if (options.headless) {
+    session = std::make_unique<HeadlessSession>(engine, play);
+  } else {
     try {
-      desktop = std::make_unique<DesktopSession>(engine, desktopOptions, options.frames);
+      session = std::make_unique<DesktopSession>(engine, play);
     } catch (const host::DesktopUnavailable& e) {
       std::cerr << "plumvale: " << e.what() << "\nRun with --headless to play without a window.\n";
       return 3;
     }
   }
-  host::AudioSynth::AddGameClips(engine.GetAudio());  // before the scenes take their clips
-  RegisterGameScenes(engine.Scenes());
-  engine.Scenes().LoadFirstScene();
-  // Headless frames are a fixed 1/60 s of game time each: a counted run (--frames) goes as fast
-  // as the CPU allows, an open-ended one keeps real time until interrupted. The window's frames
-  // last as long as they take (screenshots: 1/60 s).
-  constexpr float FRAME = 1.0f / 60.0f;
-  const int64_t frames = desktop ? desktop->Frames() : options.frames;
-  const bool realTime = !desktop && frames < 0;
-  if (realTime) {
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-    std::cerr << "plumvale: running headless; Ctrl+C stops\n";
-  }
-  auto next = std::chrono::steady_clock::now();
-  for (int64_t i = 0; (frames < 0 || i < frames) && !engine.QuitRequested(); ++i) {
-    if (g_interrupted) engine.RequestQuit();
-    engine.RunFrame(desktop ? desktop->BeginFrame() : FRAME);
-    if (realTime) {
-      next += std::chrono::microseconds(16667);
-      std::this_thread::sleep_until(next);
-    }
-  }
-  engine.Quit();
-  return desktop ? desktop->Finish() : 0;
+  return session->Run();
 }
 
 }  // namespace
@@ -98,11 +69,10 @@ int RunProgram(int argc, char** argv) {
                  "authored data folder (default: installed data/)");
   app.add_option("--seed", options.seed, "seed of the random numbers (0: from the clock)");
   app.add_flag("--headless", options.headless, "run without a window");
-  app.add_option("--frames", options.frames, "stop after this many frames");
-  DesktopOptions desktop;
-  AddDesktopOptions(app, desktop);
-  auto* play = app.add_subcommand("play", "play the game (the default)");
-  (void)play;
+  PlayOptions play;
+  AddPlayOptions(app, play);
+  // `plumvale play --level 3` reads the game's options after the word too.
+  app.add_subcommand("play", "play the game (the default)")->fallthrough();
   const LevelsCommand levels(app, options.contentDir, options.dataDir);
   const PrefsCommand prefs(app);
   const SimCommand sim(app, options.contentDir);
@@ -116,7 +86,7 @@ int RunProgram(int argc, char** argv) {
   if (sim.Parsed()) return sim.Run(std::cout, std::cerr);
   if (prefs.Parsed())
     return prefs.Run(host::ResolveDataDir(AsPath(options.dataDir)), std::cout, std::cerr);
-  return RunGame(options, desktop);
+  return RunGame(options, play);
 }
 
 }  // namespace plumvale

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/GameScenes.h"
+#include "app/LevelStart.h"
 #include "core/GamePlay.h"
 #include "core/LevelDataBase.h"
 #include "core/MainManager.h"
@@ -51,21 +52,13 @@ RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& sett
   run.mode = mode;
   {
     host::Engine engine(host::EngineConfig{.dataDir = dataDir.Path(), .seed = settings.seed});
-    // A returning player in the chosen mode, so the start-up scene leads to the menu.
-    host::Prefs::SetInt(MainManager::CURRENT_MODE_KEY, static_cast<int32_t>(mode));
-    host::Prefs::SetInt(LevelDataBase::CURRENT_LEVEL_KEY, 1);
     RegisterGameScenes(engine.Scenes());
+    StartLevelOnceMenuIsUp(level, mode);
     engine.Scenes().LoadFirstScene();
 
     constexpr float FRAME = 1.0f / 60.0f;
-    bool started = false;
     Bot bot(settings.bot);
     while (host::Time::TimeExact() < settings.maxSimulatedSeconds) {
-      if (!started && Scenes::CurrentScene() == SceneEnum::Menu && MainManager::Instance()) {
-        MainManager::Instance()->CurrentMode = mode;
-        MainManager::Instance()->PlayLevel(level - 1);
-        started = true;
-      }
       const GamePlay* session = GamePlay::Instance();
       if (session != nullptr) {
         const GameState state = session->CurrentState;

@@ -24,6 +24,7 @@
 
 #include "app/Bot.h"
 #include "app/GameScenes.h"
+#include "app/LevelStart.h"
 #include "core/GamePlay.h"
 #include "core/LevelDataBase.h"
 #include "core/MainManager.h"
@@ -74,7 +75,7 @@ int32_t LargestTrippleLevel() {
   return best;
 }
 
-// One engine with the level started, as app/Simulation.cpp starts it.
+// One engine with the level started, as the program's --level starts it.
 class LevelSession {
  public:
   LevelSession(int32_t level, uint64_t seed) {
@@ -82,17 +83,10 @@ class LevelSession {
     Scenes::ResetState();
     engine_ =
         std::make_unique<host::Engine>(host::EngineConfig{.dataDir = dir_.Path(), .seed = seed});
-    host::Prefs::SetInt(MainManager::CURRENT_MODE_KEY, static_cast<int32_t>(GameMode::Tripple));
-    host::Prefs::SetInt(LevelDataBase::CURRENT_LEVEL_KEY, 1);
     plumvale::RegisterGameScenes(engine_->Scenes());
+    plumvale::StartLevelOnceMenuIsUp(level + 1, GameMode::Tripple);
     engine_->Scenes().LoadFirstScene();
-    bool started = false;
     for (int frame = 0; frame < 600; ++frame) {
-      if (!started && Scenes::CurrentScene() == SceneEnum::Menu && MainManager::Instance()) {
-        MainManager::Instance()->CurrentMode = GameMode::Tripple;
-        MainManager::Instance()->PlayLevel(level);
-        started = true;
-      }
       const GamePlay* session = GamePlay::Instance();
       if (session != nullptr && session->CurrentState == GameState::GamePlay) break;
       engine_->RunFrame(FRAME);

@@ -405,9 +405,20 @@ std::vector<float> Music(const Song& song) {
   return out;
 }
 
+// Tempo (beats a minute) and length of the loops: four bars of four beats.
+constexpr double MENU_SONG_BPM = 100.0;
+constexpr double GAME_SONG_BPM = 116.0;
+constexpr int SONG_BARS = 4;
+constexpr double MENU_SONG_SECONDS = SONG_BARS * 4 * 60.0 / MENU_SONG_BPM;
+constexpr double GAME_SONG_SECONDS = SONG_BARS * 4 * 60.0 / GAME_SONG_BPM;
+
 std::vector<float> MenuMusic() {
   // F major, calm: F, Dm, Bb, C, with a gentle tune.
-  Song song{100.0, 4, {{65, 69, 72}, {62, 65, 69}, {58, 62, 65}, {60, 64, 67}}, {}, false};
+  Song song{MENU_SONG_BPM,
+            SONG_BARS,
+            {{65, 69, 72}, {62, 65, 69}, {58, 62, 65}, {60, 64, 67}},
+            {},
+            false};
   const int tune[] = {77, -1, 81, 79, 77, -1, 72, -1, 74, -1, 77, 74, 72, -1, 69, -1,
                       70, -1, 74, 72, 70, -1, 65, 67, 72, -1, 76, 74, 72, -1, -1, -1};
   song.melody.assign(std::begin(tune), std::end(tune));
@@ -416,7 +427,8 @@ std::vector<float> MenuMusic() {
 
 std::vector<float> GameMusic() {
   // C major, bouncy: C, Am, F, G.
-  Song song{116.0, 4, {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}, {}, true};
+  Song song{
+      GAME_SONG_BPM, SONG_BARS, {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}, {}, true};
   const int tune[] = {72, 76, 79, 76, 72, -1, 74, 76, 69, 72, 76, 72, 69, -1, 71, 72,
                       65, 69, 72, 69, 77, -1, 76, 74, 67, 71, 74, 71, 79, 77, 76, 74};
   song.melody.assign(std::begin(tune), std::end(tune));
@@ -426,21 +438,22 @@ std::vector<float> GameMusic() {
 struct Recipe {
   std::string_view name;
   int rate;
+  double seconds;  // what `make` returns: floor(seconds × rate) samples
   std::vector<float> (*make)();
 };
 
 const Recipe RECIPES[] = {
-    {"GrabItem", AudioSynth::EFFECT_RATE, GrabItem},
-    {"DropItem", AudioSynth::EFFECT_RATE, DropItem},
-    {"TapItem", AudioSynth::EFFECT_RATE, TapItem},
-    {"DropInHole", AudioSynth::EFFECT_RATE, DropInHole},
-    {"Matched", AudioSynth::EFFECT_RATE, Matched},
-    {"Poof", AudioSynth::EFFECT_RATE, Poof},
-    {"WrongMatch", AudioSynth::EFFECT_RATE, WrongMatch},
-    {"ClickButton", AudioSynth::EFFECT_RATE, ClickButton},
-    {"Win", AudioSynth::EFFECT_RATE, Win},
-    {"MenuMusic", AudioSynth::MUSIC_RATE, MenuMusic},
-    {"GameMusic", AudioSynth::MUSIC_RATE, GameMusic},
+    {"GrabItem", AudioSynth::EFFECT_RATE, 0.09, GrabItem},
+    {"DropItem", AudioSynth::EFFECT_RATE, 0.26, DropItem},
+    {"TapItem", AudioSynth::EFFECT_RATE, 0.10, TapItem},
+    {"DropInHole", AudioSynth::EFFECT_RATE, 0.36, DropInHole},
+    {"Matched", AudioSynth::EFFECT_RATE, 0.9, Matched},
+    {"Poof", AudioSynth::EFFECT_RATE, 0.45, Poof},
+    {"WrongMatch", AudioSynth::EFFECT_RATE, 0.42, WrongMatch},
+    {"ClickButton", AudioSynth::EFFECT_RATE, 0.06, ClickButton},
+    {"Win", AudioSynth::EFFECT_RATE, 2.0, Win},
+    {"MenuMusic", AudioSynth::MUSIC_RATE, MENU_SONG_SECONDS, MenuMusic},
+    {"GameMusic", AudioSynth::MUSIC_RATE, GAME_SONG_SECONDS, GameMusic},
 };
 
 }  // namespace
@@ -463,7 +476,8 @@ AudioClip AudioSynth::Make(std::string_view name) {
 
 std::vector<AudioClip> AudioSynth::GameClips() {
   std::vector<AudioClip> clips;
-  for (const Recipe& r : RECIPES) clips.push_back(Clip(r.name, r.rate, r.make()));
+  for (const Recipe& r : RECIPES)
+    clips.push_back(AudioClip::MakeLater(std::string(r.name), r.rate, r.seconds, r.make));
   return clips;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/GameScenes.h"
+#include "app/LevelStart.h"
 #include "core/CameraManager.h"
 #include "core/GameMode.h"
 #include "core/GamePlay.h"
@@ -129,8 +130,7 @@ class GameTest : public testing_support::EngineTest {
   GamePlay& OpenLevel(int32_t index, GameMode mode, bool frozen = false) {
     BootToMenu(mode);
     if (frozen) host::Time::SetTimeScale(0.0f);
-    MainManager::Instance()->CurrentMode = mode;
-    MainManager::Instance()->PlayLevel(index);
+    plumvale::StartLevelOnceMenuIsUp(index + 1, mode);
     const bool built = RunUntil(
         [] { return GamePlay::Instance() != nullptr && !GamePlay::Instance()->Matches.empty(); });
     EXPECT_TRUE(built) << "the play scene never built level " << index;

@@ -37,8 +37,12 @@ TEST(GameSoundsTest, TheStartUpScenesEffectsPlayTheSynthesisedClips) {
       ASSERT_NE(source, nullptr);
       ASSERT_NE(source->Clip(), nullptr);
       EXPECT_EQ(source->Clip(), engine.GetAudio().FindClip(source->Clip()->name));
-      EXPECT_FALSE(source->Clip()->samples.empty()) << source->Clip()->name;
+      EXPECT_EQ(source->Clip()->Length(), host::AudioSynth::Make(source->Clip()->name).Length());
     }
+    // Headless, nothing is heard: playing an effect records it and makes no samples.
+    sfx->Win->Play();
+    EXPECT_TRUE(sfx->Win->IsPlaying());
+    EXPECT_FALSE(sfx->Win->Clip()->HasPcm());
   }
   Scenes::ResetState();
 }

@@ -97,7 +97,22 @@ TEST(AudioSynthNamesTest, TheGameClipsReplaceClipsOfTheSameNameInTheEngine) {
   for (std::string_view name : host::AudioSynth::Names()) {
     const host::AudioClipPtr clip = engine.GetAudio().FindClip(name);
     ASSERT_NE(clip, nullptr) << name;
-    EXPECT_FALSE(clip->samples.empty()) << name;
+    EXPECT_NE(clip->Length(), 1.5f) << name;
+  }
+}
+
+// The engine's clips are made when an output that is heard first asks for their samples, and
+// are then the very samples Make gives, of the length the clip said before.
+TEST(AudioSynthNamesTest, TheGameClipsAreMadeOnlyWhenTheirSamplesAreAskedFor) {
+  for (const host::AudioClip& clip : host::AudioSynth::GameClips()) {
+    SCOPED_TRACE(clip.name);
+    EXPECT_FALSE(clip.HasPcm());
+    const float length = clip.Length();
+    const host::AudioClip made = host::AudioSynth::Make(clip.name);
+    EXPECT_EQ(clip.Pcm(), made.samples);
+    EXPECT_TRUE(clip.HasPcm());
+    EXPECT_EQ(length, made.Length());
+    EXPECT_EQ(clip.Length(), length);
   }
 }
 

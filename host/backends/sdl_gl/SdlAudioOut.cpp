@@ -55,6 +55,8 @@ int SdlAudioOut::SampleRate() const {
 }
 
 void SdlAudioOut::Start(const AudioVoice& voice) {
+  // A clip made on demand is made here, before the device is locked: the callback never waits.
+  if (voice.clip) (void)voice.clip->Pcm();
   SDL_LockAudioDevice(device_);
   mixer_->Start(voice);
   SDL_UnlockAudioDevice(device_);

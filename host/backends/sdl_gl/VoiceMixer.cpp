@@ -38,7 +38,7 @@ size_t VoiceMixer::GroupIndex(const std::string& name) {
 
 void VoiceMixer::Start(const AudioVoice& voice) {
   // A clip without samples (a stand-in) has nothing to hear.
-  if (!voice.clip || voice.clip->samples.empty() || voice.clip->sampleRate <= 0) return;
+  if (!voice.clip || voice.clip->Pcm().empty() || voice.clip->sampleRate <= 0) return;
   if (voices_.size() >= MAX_VOICES) {
     auto oldest =
         std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.oneShot; });
@@ -87,7 +87,7 @@ void VoiceMixer::Mix(float* out, int frames) {
   std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
   for (size_t i = 0; i < voices_.size();) {
     Voice& v = voices_[i];
-    const std::vector<float>& s = v.clip->samples;
+    const std::vector<float>& s = v.clip->Pcm();
     const double length = static_cast<double>(s.size());
     const float target = Target(v);
     bool ended = false;

@@ -1,0 +1,97 @@
+#include "app/DesktopSession.h"
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+
+#include "host/Audio.h"
+#include "host/AudioSynth.h"
+#include "host/Engine.h"
+#include "host/ThreadPool.h"
+#include "host/backends/sdl_gl/Desktop.h"
+#include "host/backends/sdl_gl/GlRenderer.h"
+
+namespace plumvale {
+namespace {
+
+constexpr float FIXED_FRAME = 1.0f / 60.0f;  // seconds: screenshots
+constexpr float LONGEST_FRAME = 0.1f;        // seconds: a longer stall is not replayed
+
+int64_t SteadyNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+PlayOptions WithScreenshotFrames(PlayOptions options) {
+  if (options.screenshot && options.frames <= 0)
+    options.frames = DesktopSession::DEFAULT_SCREENSHOT_FRAMES;
+  return options;
+}
+
+}  // namespace
+
+DesktopSession::DesktopSession(host::Engine& engine, const PlayOptions& options)
+    : Session(engine, WithScreenshotFrames(options)) {
+  const auto size = ParseSize(options_.size);
+  if (!size) throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT");
+  const auto [width, height] = *size;
+  const bool screenshot = options_.screenshot.has_value();
+  desktop_ = std::make_unique<host::Desktop>(
+      engine, host::DesktopDef{.width = width,
+                               .height = height,
+                               .fullscreen = options_.fullscreen && !screenshot,
+                               .offscreen = screenshot,
+                               .audio = !options_.mute && !screenshot});
+  if (screenshot) desktop_->Renderer().CaptureFrame(options_.frames - 1, *options_.screenshot);
+  if (desktop_->HasAudio()) {
+    // The clips are heard: make their samples on a worker now rather than at their first play.
+    for (std::string_view name : host::AudioSynth::Names()) {
+      if (host::AudioClipPtr clip = engine.GetAudio().FindClip(name)) {
+        engine.Workers().Post([clip] { (void)clip->Pcm(); });
+      }
+    }
+  }
+  if (options_.stats) submit_.reserve(4096);
+  lastTick_ = SteadyNanoseconds();
+}
+
+DesktopSession::~DesktopSession() = default;
+
+float DesktopSession::NextFrame() {
+  const int64_t now = SteadyNanoseconds();
+  const float seconds = static_cast<float>(now - lastTick_) / 1e9f;
+  lastTick_ = now;
+  if (options_.screenshot) return FIXED_FRAME;
+  return std::clamp(seconds, 0.0f, LONGEST_FRAME);
+}
+
+void DesktopSession::FrameDone() {
+  if (options_.stats) submit_.push_back(desktop_->Stats().submitMs);
+}
+
+void DesktopSession::PrintStats(std::ostream& out) const {
+  Session::PrintStats(out);
+  const host::RenderStats& last = desktop_->Stats();
+  out << "graphics: " << desktop_->GraphicsInfo() << "\n";
+  out << fmt::format(
+      "render submit: median {:.3f} ms, p95 {:.3f} ms  last frame: {} meshes in {} draw calls, {} "
+      "UI items, {} particles, {} meshes on the card\n",
+      Percentile(submit_, 0.5), Percentile(submit_, 0.95), last.meshDraws, last.drawCalls,
+      last.uiDraws, last.particles, last.cachedMeshes);
+}
+
+int DesktopSession::Finish() {
+  if (options_.screenshot) {
+    const auto done = desktop_->Renderer().CaptureDone();
+    if (!done || !*done) {
+      std::cerr << "plumvale: the screenshot " << *options_.screenshot << " was not written\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace plumvale

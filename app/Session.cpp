@@ -1,0 +1,172 @@
+#include "app/Session.h"
+
+#include <sys/resource.h>
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <ctime>
+#include <iostream>
+#include <thread>
+
+#include "app/LevelStart.h"
+#include "core/GamePlay.h"
+#include "core/MainManager.h"
+#include "host/Engine.h"
+#include "host/Errors.h"
+#include "host/SceneLoader.h"
+#include "host/Time.h"
+
+namespace plumvale {
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;  // seconds of game time per headless frame
+constexpr const char* SIZE_FORMAT = "expected WIDTHxHEIGHT in pixels, e.g. 540x960";
+
+int64_t Nanoseconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+volatile std::sig_atomic_t g_interrupted = 0;
+void OnInterrupt(int) {
+  g_interrupted = 1;
+}
+
+const char* StateName(GameState state) {
+  switch (state) {
+    case GameState::Intro:
+      return "intro";
+    case GameState::GamePlay:
+      return "playing";
+    case GameState::PowerUpShop:
+      return "power-up shop";
+    case GameState::Win:
+      return "won";
+    case GameState::MaxMoves:
+      return "out of moves";
+    case GameState::GameOver:
+      return "game over";
+    case GameState::OutOfTime:
+      return "out of time";
+  }
+  return "?";
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+  int w = 0, h = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') ||
+      w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+    return std::nullopt;
+  }
+  return std::pair{w, h};
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) return 0.0;
+  const size_t k =
+      std::min(values.size() - 1, static_cast<size_t>(fraction * (values.size() - 1) + 0.5));
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+  return values[k];
+}
+
+void AddPlayOptions(CLI::App& app, PlayOptions& options) {
+  app.add_option("--frames", options.frames, "stop after this many frames");
+  app.add_flag("--stats", options.stats, "print frame costs and peak memory at exit");
+  app.add_option("--level", options.level, "start this level (1-based) once the menu is up")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--mode", options.mode, "the game mode of --level: Normal or Tripple")
+      ->transform(CLI::CheckedTransformer(std::map<std::string, GameMode>{
+          {"Normal", GameMode::Normal}, {"Tripple", GameMode::Tripple}}));
+  app.add_option("--size", options.size, "window size in pixels, WIDTHxHEIGHT")
+      ->check(
+          [](const std::string& text) { return ParseSize(text) ? std::string() : SIZE_FORMAT; });
+  app.add_flag("--fullscreen", options.fullscreen, "fill the screen");
+  app.add_flag("--mute", options.mute, "no sound device");
+  app.add_option("--screenshot", options.screenshot,
+                 "render --frames frames at 1/60 s each, write the last to this PNG and exit");
+}
+
+Session::Session(host::Engine& engine, const PlayOptions& options)
+    : engine_(engine), options_(options) {
+  if (options_.stats) frameCpu_.reserve(4096);
+}
+
+int Session::Run() {
+  if (options_.level > 0) {
+    try {
+      StartLevelOnceMenuIsUp(options_.level, options_.mode);
+    } catch (const host::OutOfRangeError& e) {
+      std::cerr << "plumvale: --level " << options_.level << ": " << e.what() << "\n";
+      return 2;
+    }
+  }
+  engine_.Scenes().LoadFirstScene();
+  for (int64_t i = 0; (options_.frames < 0 || i < options_.frames) && !engine_.QuitRequested();
+       ++i) {
+    const float seconds = NextFrame();
+    const int64_t cpu = Nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+    engine_.RunFrame(seconds);
+    if (options_.stats) {
+      frameCpu_.push_back(static_cast<double>(Nanoseconds(CLOCK_THREAD_CPUTIME_ID) - cpu) / 1e6);
+    }
+    FrameDone();
+  }
+  engine_.Quit();
+  if (options_.stats) PrintStats(std::cout);
+  return Finish();
+}
+
+void Session::PrintStats(std::ostream& out) const {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const host::SceneInfo* scene = engine_.Scenes().ActiveScene();
+  std::string where = scene != nullptr ? scene->name : "none";
+  if (const GamePlay* session = GamePlay::Instance();
+      session != nullptr && MainManager::Instance()) {
+    const MainManager& manager = *MainManager::Instance();
+    where += fmt::format(", level {} ({}), {}", manager.CurrentLevelIndex + 1,
+                         manager.CurrentMode == GameMode::Normal ? "Normal" : "Tripple",
+                         StateName(session->CurrentState));
+  }
+  out << fmt::format(
+      "frames: {}  main-thread CPU per frame: median {:.3f} ms, p95 {:.3f} ms  peak memory: "
+      "{:.1f} MiB\nscene: {}\n",
+      frameCpu_.size(), Percentile(frameCpu_, 0.5), Percentile(frameCpu_, 0.95),
+      static_cast<double>(usage.ru_maxrss) / 1024.0, where);
+}
+
+HeadlessSession::HeadlessSession(host::Engine& engine, const PlayOptions& options)
+    : Session(engine, options), realTime_(options.frames < 0) {
+  if (realTime_) {
+    g_interrupted = 0;
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    std::cerr << "plumvale: running headless; Ctrl+C stops\n";
+    nextFrameAt_ = std::chrono::steady_clock::now();
+  }
+}
+
+HeadlessSession::~HeadlessSession() {
+  if (realTime_) {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+  }
+}
+
+float HeadlessSession::NextFrame() {
+  if (realTime_) {
+    if (g_interrupted) engine_.RequestQuit();
+    nextFrameAt_ += std::chrono::microseconds(16'667);
+    std::this_thread::sleep_until(nextFrameAt_);
+  }
+  return FRAME;
+}
+
+}  // namespace plumvale

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/GameMode.h"
+
+namespace CLI {
+class App;
+}
+namespace host {
+class Engine;
+}
+
+namespace plumvale {
+
+// What the game itself is asked for on the command line (`plumvale`, `plumvale play`).
+struct PlayOptions {
+  int64_t frames = -1;  // stop after this many frames; -1: until closed or interrupted
+  bool stats = false;   // print frame costs and peak memory at exit
+  int32_t level = 0;    // 1-based level to start at once; 0: the menu
+  GameMode mode = GameMode::Tripple;  // of `level`
+  // The window's.
+  std::string size = "540x960";  // window (or screenshot) size, WIDTHxHEIGHT pixels
+  bool fullscreen = false;
+  bool mute = false;
+  std::optional<std::string> screenshot;  // write the last frame (--frames) to this PNG
+};
+
+// Adds --frames, --stats, --level, --mode, --size, --fullscreen, --mute and --screenshot.
+void AddPlayOptions(CLI::App& app, PlayOptions& options);
+
+// Width and height of "WIDTHxHEIGHT"; empty when the text is not such a size.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text);
+
+// One run of the game on an engine: boots the start-up scene (going straight into --level
+// once the menu is up), runs the frame loop until --frames, a quit or an interrupt, and
+// reports --stats. The loop is written once, here; a session only says how long each frame
+// lasts (and waits, when it keeps real time) and what it adds to the report.
+//
+// Exit codes: 0 done; 1 something asked for was not made (a screenshot); 2 --level names no
+// level of the catalogue.
+class Session {
+ public:
+  virtual ~Session() = default;
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  int Run();
+
+ protected:
+  Session(host::Engine& engine, const PlayOptions& options);
+
+  // The length of the coming frame, in seconds of real time; a session that keeps real time
+  // waits here until the frame is due.
+  virtual float NextFrame() = 0;
+  // After each frame (the desktop reads its renderer's figures).
+  virtual void FrameDone() {}
+  // The session's own lines of the --stats report.
+  virtual void PrintStats(std::ostream& out) const;
+  // After the loop: 0, or the exit code of what went wrong.
+  virtual int Finish() { return 0; }
+
+  host::Engine& engine_;
+  PlayOptions options_;
+
+ private:
+  std::vector<double> frameCpu_;  // milliseconds of main-thread CPU per frame, with --stats
+};
+
+// Headless: frames of a fixed 1/60 s of game time. A counted run (--frames) goes as fast as
+// the CPU allows; an open-ended one keeps real time until Ctrl+C (SIGINT) or SIGTERM.
+class HeadlessSession : public Session {
+ public:
+  HeadlessSession(host::Engine& engine, const PlayOptions& options);
+  ~HeadlessSession() override;
+
+ protected:
+  float NextFrame() override;
+
+ private:
+  bool realTime_ = false;
+  std::chrono::steady_clock::time_point nextFrameAt_;  // real time only
+};
+
+// The median (fraction 0.5) or another percentile of `values`; 0 when there are none.
+double Percentile(std::vector<double> values, double fraction);
+
+}  // namespace plumvale
