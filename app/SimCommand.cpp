@@ -87,7 +87,8 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) const {
   if (contentDir_) settings.contentDir = std::filesystem::path(*contentDir_);
   settings.bot.secondsBetweenTaps = tapPace_;
   host::Resources::SetContentRoot(host::ResolveContentDir(settings.contentDir));
-  const int32_t count = LevelDataBase::Instance().Count();
+  const int32_t count =
+      host::Resources::Load<LevelDataBase>(LevelDataBase::RESOURCE_PATH).Count();
   if (last > count) {
     err << "sim: the catalogue has " << count << " levels\n";
     return 1;

@@ -45,7 +45,6 @@ RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& sett
   const auto wallStart = std::chrono::steady_clock::now();
   const host::TempDirectory dataDir("plumvale-sim");  // an empty data directory per run
   host::Resources::SetContentRoot(host::ResolveContentDir(settings.contentDir));
-  Scenes::ResetState();
 
   RunResult run;
   run.level = level;
@@ -85,7 +84,6 @@ RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& sett
     }
     run.simulatedSeconds = host::Time::TimeExact();
   }
-  Scenes::ResetState();
   run.wallMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart)
           .count();

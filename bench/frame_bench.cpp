@@ -64,7 +64,8 @@ double PeakResidentMiB() {
 }
 
 int32_t LargestTrippleLevel() {
-  const LevelDataBase& catalogue = LevelDataBase::Instance();
+  host::Resources::SetContentRoot(host::ResolveContentDir(std::nullopt));
+  const auto& catalogue = host::Resources::Load<LevelDataBase>(LevelDataBase::RESOURCE_PATH);
   int32_t best = 0;
   for (int32_t i = 0; i < catalogue.Count(); ++i) {
     if (catalogue.Levels[static_cast<size_t>(i)].TrippleItems.size() >
@@ -80,7 +81,6 @@ class LevelSession {
  public:
   LevelSession(int32_t level, uint64_t seed) {
     host::Resources::SetContentRoot(host::ResolveContentDir(std::nullopt));
-    Scenes::ResetState();
     engine_ =
         std::make_unique<host::Engine>(host::EngineConfig{.dataDir = dir_.Path(), .seed = seed});
     plumvale::RegisterGameScenes(engine_->Scenes());
@@ -93,10 +93,7 @@ class LevelSession {
       ++frames_;
     }
   }
-  ~LevelSession() {
-    engine_.reset();
-    Scenes::ResetState();
-  }
+  ~LevelSession() { engine_.reset(); }
 
   host::Engine& Engine() { return *engine_; }
   bool Interactive() const {

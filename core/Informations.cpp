@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "host/Engine.h"
 #include "host/Errors.h"
 #include "host/Json.h"
 #include "host/Math.h"
@@ -10,9 +11,12 @@
 
 namespace {
 
+// The engine's table: loaded on first use, or the one a test installed.
+struct HeldInformations {
+  std::unique_ptr<Informations> table;
+};
 std::unique_ptr<Informations>& Held() {
-  static std::unique_ptr<Informations> table;
-  return table;
+  return host::Engine::Instance().State<HeldInformations>().table;
 }
 
 // a − b at the int32 bounds (−INT32_MIN does not exist, so no SaturatingAdd(a, −b)).

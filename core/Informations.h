@@ -52,10 +52,10 @@ class Informations {
   int32_t TornadoShopPackCount = 0;
   int32_t TornadoShopPackPrice = 0;
 
-  // The process's table, loaded through host::Resources on first use.
+  // The running engine's table, loaded through host::Resources on its first use.
   static Informations& Instance();
-  // Replaces the process's table (tests and tools); nullptr makes the next Instance() load the
-  // asset again.
+  // Replaces the running engine's table (tests); nullptr makes the next Instance() load the
+  // asset again. The next engine starts with the asset either way.
   static void SetInstanceForTests(std::unique_ptr<Informations> table);
 
   // Every member is required; a missing or mistyped one throws host::DataError.

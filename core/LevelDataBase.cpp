@@ -17,9 +17,12 @@
 
 namespace {
 
+// The engine's catalogue: loaded on first use, or the one a test installed.
+struct HeldLevelDataBase {
+  std::unique_ptr<LevelDataBase> catalogue;
+};
 std::unique_ptr<LevelDataBase>& Held() {
-  static std::unique_ptr<LevelDataBase> catalogue;
-  return catalogue;
+  return host::Engine::Instance().State<HeldLevelDataBase>().catalogue;
 }
 
 std::vector<std::string> ReadItemList(const host::DataReader& list) {

@@ -40,10 +40,10 @@ class LevelDataBase {
 
   std::vector<Level> Levels;
 
-  // The process's catalogue, loaded through host::Resources on first use.
+  // The running engine's catalogue, loaded through host::Resources on its first use.
   static LevelDataBase& Instance();
-  // Replaces the process's catalogue (tests and tools); nullptr makes the next Instance() load
-  // the asset again.
+  // Replaces the running engine's catalogue (tests); nullptr makes the next Instance() load the
+  // asset again. The next engine starts with the asset either way.
   static void SetInstanceForTests(std::unique_ptr<LevelDataBase> catalogue);
 
   static LevelDataBase FromData(const host::DataReader& data);

@@ -4,6 +4,10 @@
 #include "core/MainManager.h"
 #include "host/Engine.h"
 
+Scenes::FlowState& Scenes::State() {
+  return host::Engine::Instance().State<FlowState>();
+}
+
 std::string Scenes::GetSceneName(SceneEnum scene) {
   switch (scene) {
     case SceneEnum::Core:
@@ -17,8 +21,8 @@ std::string Scenes::GetSceneName(SceneEnum scene) {
 }
 
 void Scenes::SetCatchScene(SceneEnum scene) {
-  _catchScene = GetSceneName(scene);
-  _catchSceneEnum = scene;
+  State()._catchScene = GetSceneName(scene);
+  State()._catchSceneEnum = scene;
 }
 
 void Scenes::Load(SceneEnum scene, bool withBlackPage) {
@@ -30,18 +34,19 @@ void Scenes::Load(SceneEnum scene, bool withBlackPage) {
 
 void Scenes::StartLoad(SceneEnum scene) {
   host::SceneLoader& loader = host::Engine::Instance().Scenes();
-  _currentAsync = loader.LoadAsync(GetSceneName(scene));
+  State()._currentAsync = loader.LoadAsync(GetSceneName(scene));
   // One-shot handler: forgets the pending load once the scene is in.
   auto subscription = std::make_shared<host::Subscription>();
   *subscription = loader.SceneLoaded().Add([subscription](const host::SceneInfo&) {
-    _currentAsync.reset();
+    State()._currentAsync.reset();
     host::Engine::Instance().Scenes().SceneLoaded().Remove(*subscription);
   });
 }
 
 void Scenes::SceneLoaded(SceneEnum scene) {
-  _lastScene = _currentScene;
-  _currentScene = scene;
+  FlowState& state = State();
+  state._lastScene = state._currentScene;
+  state._currentScene = scene;
   switch (scene) {
     case SceneEnum::GamePlay:
       // The coin counter is shown here once the wallet exists.
@@ -50,9 +55,9 @@ void Scenes::SceneLoaded(SceneEnum scene) {
     case SceneEnum::Menu:
       return;
     case SceneEnum::Core:
-      if (!_catchScene.empty()) {
-        _catchScene.clear();
-        Load(_catchSceneEnum, true);
+      if (!state._catchScene.empty()) {
+        state._catchScene.clear();
+        Load(state._catchSceneEnum, true);
       } else if (LevelDataBase::Instance().CurrentLevel() != 0) {
         Load(Core::Instance()->FirstScene, true);
       } else if (MainManager::Instance() != nullptr) {
@@ -64,18 +69,9 @@ void Scenes::SceneLoaded(SceneEnum scene) {
 
 void Scenes::HideBlackPage() {
   // With no curtain down the scene is announced at once.
-  _onLoadSceneEvent.Invoke(_currentScene);
+  State()._onLoadSceneEvent.Invoke(State()._currentScene);
 }
 
 void Scenes::LoadAdditive(const std::string& name) {
   host::Engine::Instance().Scenes().LoadAdditive(name);
-}
-
-void Scenes::ResetState() {
-  _currentScene = SceneEnum::Core;
-  _lastScene = SceneEnum::Core;
-  _catchScene.clear();
-  _catchSceneEnum = SceneEnum::Menu;
-  _onLoadSceneEvent.Clear();
-  _currentAsync.reset();
 }

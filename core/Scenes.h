@@ -9,7 +9,7 @@
 
 // The scene loader of the game: loads scenes behind the loading curtain, remembers which scene
 // is current, and the scene to come back to when some other scene was opened before the
-// start-up scene. State lives for the whole process.
+// start-up scene. Its state lives with the engine: a new engine starts at the start-up scene.
 class Scenes {
  public:
   Scenes() = delete;
@@ -23,13 +23,15 @@ class Scenes {
   static void LoadStartScene() { Load(CatchSceneEnum(), true); }
   static std::string GetSceneName(SceneEnum scene);
 
-  static SceneEnum CurrentScene() { return _currentScene; }
-  static SceneEnum LastScene() { return _lastScene; }
-  static const std::string& CatchScene() { return _catchScene; }
-  static SceneEnum CatchSceneEnum() { return _catchSceneEnum; }
-  static host::Event<SceneEnum>& OnLoadSceneEvent() { return _onLoadSceneEvent; }
+  static SceneEnum CurrentScene() { return State()._currentScene; }
+  static SceneEnum LastScene() { return State()._lastScene; }
+  static const std::string& CatchScene() { return State()._catchScene; }
+  static SceneEnum CatchSceneEnum() { return State()._catchSceneEnum; }
+  static host::Event<SceneEnum>& OnLoadSceneEvent() { return State()._onLoadSceneEvent; }
   // The pending asynchronous load, or null.
-  static const std::shared_ptr<host::AsyncOperation>& currentAsync() { return _currentAsync; }
+  static const std::shared_ptr<host::AsyncOperation>& currentAsync() {
+    return State()._currentAsync;
+  }
 
   // Named scenes loaded at once on top of the open ones.
   static void LoadAdditive(const std::string& name);
@@ -38,16 +40,15 @@ class Scenes {
   static void LoadRoom(int index) {}
   static void LoadLevel(int index) {}
 
-  // Back to the state of a fresh process (each test builds a new engine).
-  static void ResetState();
-
  private:
+  struct FlowState {
+    SceneEnum _currentScene = SceneEnum::Core;
+    SceneEnum _lastScene = SceneEnum::Core;
+    std::string _catchScene;
+    SceneEnum _catchSceneEnum = SceneEnum::Menu;
+    host::Event<SceneEnum> _onLoadSceneEvent;
+    std::shared_ptr<host::AsyncOperation> _currentAsync;
+  };
+  static FlowState& State();
   static void StartLoad(SceneEnum scene);
-
-  static inline SceneEnum _currentScene = SceneEnum::Core;
-  static inline SceneEnum _lastScene = SceneEnum::Core;
-  static inline std::string _catchScene;
-  static inline SceneEnum _catchSceneEnum = SceneEnum::Menu;
-  static inline host::Event<SceneEnum> _onLoadSceneEvent;
-  static inline std::shared_ptr<host::AsyncOperation> _currentAsync;
 };

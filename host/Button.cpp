@@ -1,24 +1,30 @@
 #include "host/Button.h"
 
+#include "host/Engine.h"
 #include "host/RectTransform.h"
 #include "host/SceneObject.h"
 
 namespace host {
 namespace {
-std::vector<Button*> g_buttons;
+struct ButtonList {
+  std::vector<Button*> all;
+};
+std::vector<Button*>& Buttons() {
+  return Engine::Instance().State<ButtonList>().all;
+}
 }  // namespace
 
 const std::vector<Button*>& Button::All() {
-  return g_buttons;
+  return Buttons();
 }
 
 void Button::OnAttach() {
-  g_buttons.push_back(this);
+  Buttons().push_back(this);
   rect_ = &RectTransform::Of(GetObject());
 }
 
 void Button::OnDetach() {
-  std::erase(g_buttons, this);
+  std::erase(Buttons(), this);
 }
 
 RectTransform& Button::GetRectTransform() const {

@@ -5,13 +5,19 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "host/Engine.h"
 #include "host/SceneObject.h"
 #include "host/Screen.h"
 
 namespace host {
 namespace {
 // Cameras are few; a plain list kept by attach and detach is enough.
-std::vector<Camera*> g_cameras;
+struct CameraList {
+  std::vector<Camera*> all;
+};
+std::vector<Camera*>& Cameras() {
+  return Engine::Instance().State<CameraList>().all;
+}
 
 float TanHalf(float verticalDegrees) {
   return std::tan(verticalDegrees * DEG2RAD * 0.5f);
@@ -19,19 +25,19 @@ float TanHalf(float verticalDegrees) {
 }  // namespace
 
 void Camera::OnAttach() {
-  g_cameras.push_back(this);
+  Cameras().push_back(this);
 }
 void Camera::OnDetach() {
-  std::erase(g_cameras, this);
+  std::erase(Cameras(), this);
 }
 
 const std::vector<Camera*>& Camera::All() {
-  return g_cameras;
+  return Cameras();
 }
 
 Camera* Camera::Main() {
   Camera* firstEnabled = nullptr;
-  for (Camera* c : g_cameras) {
+  for (Camera* c : Cameras()) {
     if (!c->IsActiveAndEnabled()) continue;
     if (c->GetObject().CompareTag("MainCamera")) return c;
     if (firstEnabled == nullptr) firstEnabled = c;

@@ -3,15 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/Engine.h"
 #include "host/RectTransform.h"
 #include "host/SceneObject.h"
 #include "host/Screen.h"
 
 namespace host {
 namespace {
-std::vector<Canvas*> g_canvases;  // creation order
-std::vector<Canvas*> g_drawOrder;
-bool g_drawOrderDirty = false;
+struct CanvasList {
+  std::vector<Canvas*> all;  // creation order
+  std::vector<Canvas*> drawOrder;
+  bool drawOrderDirty = false;
+};
+CanvasList& Canvases() {
+  return Engine::Instance().State<CanvasList>();
+}
 }  // namespace
 
 float Canvas::ScaleFactorFor(const Vec2& screen, const Vec2& reference, float match) {
@@ -25,25 +31,25 @@ float Canvas::ScaleFactorFor(const Vec2& screen, const Vec2& reference, float ma
 }
 
 const std::vector<Canvas*>& Canvas::InDrawOrder() {
-  if (g_drawOrderDirty) {
-    g_drawOrder = g_canvases;
-    std::stable_sort(g_drawOrder.begin(), g_drawOrder.end(), [](const Canvas* a, const Canvas* b) {
-      return a->SortOrder() < b->SortOrder();
-    });
-    g_drawOrderDirty = false;
+  CanvasList& canvases = Canvases();
+  if (canvases.drawOrderDirty) {
+    canvases.drawOrder = canvases.all;
+    std::stable_sort(canvases.drawOrder.begin(), canvases.drawOrder.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    canvases.drawOrderDirty = false;
   }
-  return g_drawOrder;
+  return canvases.drawOrder;
 }
 
 void Canvas::OnAttach() {
-  g_canvases.push_back(this);
-  g_drawOrderDirty = true;
+  Canvases().all.push_back(this);
+  Canvases().drawOrderDirty = true;
   RectTransform::Of(GetObject()).driver_ = this;
 }
 
 void Canvas::OnDetach() {
-  std::erase(g_canvases, this);
-  g_drawOrderDirty = true;
+  std::erase(Canvases().all, this);
+  Canvases().drawOrderDirty = true;
   if (auto* r = GetObject().GetComponent<RectTransform>(); r != nullptr && r->driver_ == this) {
     r->driver_ = nullptr;
   }
@@ -51,7 +57,7 @@ void Canvas::OnDetach() {
 
 void Canvas::SetSortOrder(int order) {
   def_.sortOrder = order;
-  g_drawOrderDirty = true;
+  Canvases().drawOrderDirty = true;
 }
 
 float Canvas::ScaleFactor() const {

@@ -3,9 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/Engine.h"
+
 namespace host {
 namespace {
-CurvedWorld* g_current = nullptr;
+// The curved world in use: the last one attached.
+struct CurrentCurvedWorld {
+  CurvedWorld* world = nullptr;
+};
+CurvedWorld*& InUse() {
+  return Engine::Instance().State<CurrentCurvedWorld>().world;
+}
 }  // namespace
 
 Vec3 CurvedWorld::Bend(const CurvedWorldDef& def, const Vec3& flat, const Vec3& cameraPos) {
@@ -16,15 +24,15 @@ Vec3 CurvedWorld::Bend(const CurvedWorldDef& def, const Vec3& flat, const Vec3& 
 }
 
 CurvedWorld* CurvedWorld::Current() {
-  return g_current;
+  return InUse();
 }
 
 void CurvedWorld::OnAttach() {
-  g_current = this;
+  InUse() = this;
 }
 
 void CurvedWorld::OnDetach() {
-  if (g_current == this) g_current = nullptr;
+  if (InUse() == this) InUse() = nullptr;
 }
 
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <atomic>
 #include <cassert>
 #include <chrono>
 #include <string>
@@ -23,6 +24,7 @@
 namespace host {
 namespace {
 Engine* g_engine = nullptr;
+std::atomic<size_t> g_stateSlots{0};
 
 std::string Demangled(const char* mangled) {
   int status = 0;
@@ -33,6 +35,10 @@ std::string Demangled(const char* mangled) {
 }
 std::string TypeName(const Object& object) { return Demangled(typeid(object).name()); }
 }  // namespace
+
+size_t detail::NextStateSlot() {
+  return g_stateSlots.fetch_add(1);
+}
 
 void LogCaught(const char* where, std::exception_ptr error) { LogCaughtFrom(where, nullptr, error); }
 
@@ -94,6 +100,8 @@ Engine::~Engine() {
   workers_.Join();
   Log::DeliverPending();
   scheduler_.Clear();
+  // What was kept for the run, newest first (a later state may refer to an earlier one).
+  for (auto slot = stateOrder_.rbegin(); slot != stateOrder_.rend(); ++slot) states_[*slot].reset();
   prefs_.reset();
   g_engine = nullptr;
 }

@@ -17,6 +17,16 @@
 
 namespace host {
 
+namespace detail {
+// A slot number for each type kept with Engine::State, handed out once per process.
+size_t NextStateSlot();
+template <class T>
+size_t StateSlot() {
+  static const size_t slot = NextStateSlot();
+  return slot;
+}
+}  // namespace detail
+
 class Audio;
 class InputState;
 class PhysicsWorld;
@@ -79,7 +89,30 @@ class Engine {
   InputState& GetInput() { return *input_; }  // pointer source, pointer and key state
   UIState& GetUI() { return *ui_; }
 
+  // The engine's one T, made on first use: state that a subsystem keeps for the run (the
+  // scene flow, the loaded catalogue, the lists of cameras and canvases) lives here rather than
+  // in statics, so every engine starts clean and leaves nothing behind. Destroyed with the
+  // engine, newest first, once its objects are gone. Main thread only.
+  template <class T>
+  T& State() {
+    const size_t slot = detail::StateSlot<T>();
+    if (slot >= states_.size()) states_.resize(slot + 1);
+    std::unique_ptr<StateBase>& held = states_[slot];
+    if (!held) {
+      held = std::make_unique<Held<T>>();
+      stateOrder_.push_back(slot);
+    }
+    return static_cast<Held<T>&>(*held).value;
+  }
+
  private:
+  struct StateBase {
+    virtual ~StateBase() = default;
+  };
+  template <class T>
+  struct Held final : StateBase {
+    T value{};
+  };
   void DrainMainThreadQueue();
 
   EngineConfig config_;
@@ -102,6 +135,8 @@ class Engine {
   std::vector<std::function<void()>> postedScratch_;
   bool quitRequested_ = false;
   bool quitSent_ = false;
+  std::vector<std::unique_ptr<StateBase>> states_;  // by slot
+  std::vector<size_t> stateOrder_;                  // slots, oldest first
 };
 
 // Runs `fn`, and logs at exception level (message and stack trace) what it throws, naming

@@ -1,24 +1,30 @@
 #include "host/Graphic.h"
 
+#include "host/Engine.h"
 #include "host/RectTransform.h"
 #include "host/SceneObject.h"
 
 namespace host {
 namespace {
-std::vector<Graphic*> g_graphics;
+struct GraphicList {
+  std::vector<Graphic*> all;
+};
+std::vector<Graphic*>& Graphics() {
+  return Engine::Instance().State<GraphicList>().all;
+}
 }  // namespace
 
 const std::vector<Graphic*>& Graphic::All() {
-  return g_graphics;
+  return Graphics();
 }
 
 void Graphic::OnAttach() {
-  g_graphics.push_back(this);
+  Graphics().push_back(this);
   rect_ = &RectTransform::Of(GetObject());
 }
 
 void Graphic::OnDetach() {
-  std::erase(g_graphics, this);
+  std::erase(Graphics(), this);
 }
 
 RectTransform& Graphic::GetRectTransform() const {

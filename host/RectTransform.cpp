@@ -3,12 +3,18 @@
 #include <vector>
 
 #include "host/Canvas.h"
+#include "host/Engine.h"
 #include "host/SceneObject.h"
 
 namespace host {
 namespace {
-std::vector<RectTransform*> g_rects;  // every attached rectangle, for the layout pass
-uint64_t g_layoutPass = 0;
+struct RectList {
+  std::vector<RectTransform*> all;  // every attached rectangle, for the layout pass
+  uint64_t layoutPass = 0;
+};
+RectList& Rects() {
+  return Engine::Instance().State<RectList>();
+}
 }  // namespace
 
 RectTransform& RectTransform::Of(SceneObject& object) {
@@ -41,12 +47,13 @@ RectTransform::Frame RectTransform::Compute(const RectTransform* parent) const {
 }
 
 void RectTransform::OnDetach() {
-  std::erase(g_rects, this);
+  std::erase(Rects().all, this);
 }
 
 void RectTransform::LayoutAll() {
-  ++g_layoutPass;
-  for (const RectTransform* r : g_rects) r->SyncInPass(g_layoutPass);
+  RectList& rects = Rects();
+  ++rects.layoutPass;
+  for (const RectTransform* r : rects.all) r->SyncInPass(rects.layoutPass);
 }
 
 void RectTransform::SyncInPass(uint64_t pass) const {
@@ -58,7 +65,7 @@ void RectTransform::SyncInPass(uint64_t pass) const {
 }
 
 void RectTransform::OnAttach() {
-  g_rects.push_back(this);
+  Rects().all.push_back(this);
   const RectTransform* parent = ParentRect();
   if (parent != nullptr) parent->Sync();
   const Frame f = Compute(parent);

@@ -71,7 +71,6 @@ inline LevelDataBase::Level MakeLevel(const std::string& name, size_t pairs, siz
 class GameTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
-    Scenes::ResetState();
     host::Resources::SetContentRoot(host::ResolveContentDir(std::nullopt));  // shipped data
     EngineTest::SetUp();
     plumvale::RegisterGameScenes(engine->Scenes());
@@ -82,9 +81,6 @@ class GameTest : public testing_support::EngineTest {
   void TearDown() override {
     engine->Scenes().SceneLoaded().Remove(loaded_);
     EngineTest::TearDown();
-    Scenes::ResetState();
-    LevelDataBase::SetInstanceForTests(nullptr);
-    Informations::SetInstanceForTests(nullptr);
   }
 
   // Installs a small catalogue in place of the shipped one (until the end of the test).

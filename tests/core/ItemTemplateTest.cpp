@@ -47,7 +47,10 @@ TEST(ShippedItems, NoTwoKindsShareShapesAndColours) {
     std::string signature;
     for (const ItemPart& part : item.Parts) {
       signature += ItemPart::ShapeName(part.shape);
-      for (int i = 0; i < 3; ++i) signature += "," + std::to_string(part.color[i]);
+      for (int i = 0; i < 3; ++i) {
+        signature += ',';  // appended apart: "," + to_string(...) trips a false -Wrestrict
+        signature += std::to_string(part.color[i]);
+      }
       signature += ";";
     }
     EXPECT_TRUE(seen.insert(signature).second) << name << " looks like another kind";

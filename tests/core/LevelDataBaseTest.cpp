@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/Engine.h"
 #include "host/Errors.h"
 #include "host/Files.h"
 #include "host/PrefStore.h"
@@ -103,14 +104,25 @@ TEST_F(LevelDataBaseTest, UnlockAllMarksEveryLevelDone) {
 
 TEST_F(LevelDataBaseTest, InstanceLoadsTheResourceOnceAndCanBeReplaced) {
   host::Resources::SetContentRoot(catalog_test::ShippedContent());
-  LevelDataBase::SetInstanceForTests(nullptr);
   LevelDataBase& shipped = LevelDataBase::Instance();
   EXPECT_GE(shipped.Count(), 60);
   EXPECT_EQ(&LevelDataBase::Instance(), &shipped);
 
   LevelDataBase::SetInstanceForTests(std::make_unique<LevelDataBase>(MakeCatalogue(2)));
   EXPECT_EQ(LevelDataBase::Instance().Count(), 2);
-  LevelDataBase::SetInstanceForTests(nullptr);
+}
+
+// A catalogue installed in one engine is gone with it: the next engine reads the asset again.
+TEST(LevelDataBaseEngines, EachEngineStartsWithTheShippedCatalogue) {
+  host::Resources::SetContentRoot(catalog_test::ShippedContent());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    testing_support::TempDir dir;
+    host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1});
+    EXPECT_GE(LevelDataBase::Instance().Count(), 60);
+    LevelDataBase::SetInstanceForTests(std::make_unique<LevelDataBase>(MakeCatalogue(2)));
+    EXPECT_EQ(LevelDataBase::Instance().Count(), 2);
+  }
 }
 
 // --- lookups and authoring tools (no preferences) ---

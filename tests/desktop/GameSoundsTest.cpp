@@ -21,7 +21,6 @@ namespace {
 TEST(GameSoundsTest, TheStartUpScenesEffectsPlayTheSynthesisedClips) {
   testing_support::TempDir dir;
   host::Resources::SetContentRoot(host::ResolveContentDir(std::nullopt));
-  Scenes::ResetState();
   {
     host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 3});
     host::AudioSynth::AddGameClips(engine.GetAudio());
@@ -44,7 +43,6 @@ TEST(GameSoundsTest, TheStartUpScenesEffectsPlayTheSynthesisedClips) {
     EXPECT_TRUE(sfx->Win->IsPlaying());
     EXPECT_FALSE(sfx->Win->Clip()->HasPcm());
   }
-  Scenes::ResetState();
 }
 
 }  // namespace

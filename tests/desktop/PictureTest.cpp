@@ -102,7 +102,6 @@ struct Layout {
 // The level started the way the program's --level does it, headless, at the picture's size.
 Layout LayoutOf(GameMode mode) {
   testing_support::TempDir dir;
-  Scenes::ResetState();
   host::Resources::SetContentRoot(host::ResolveContentDir(std::nullopt));
   Layout layout{};
   {
@@ -132,7 +131,6 @@ Layout LayoutOf(GameMode mode) {
       }
     }
   }
-  Scenes::ResetState();
   return layout;
 }
 
