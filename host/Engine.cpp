@@ -2,12 +2,12 @@
 
 #include <cxxabi.h>
 
-#include <cassert>
 #include <chrono>
 #include <string>
 
 #include "host/Audio.h"
 #include "host/Behaviour.h"
+#include "host/Check.h"
 #include "host/Errors.h"
 #include "host/Guard.h"
 #include "host/Input.h"
@@ -17,8 +17,8 @@
 #include "host/PrefStore.h"
 #include "host/Renderer.h"
 #include "host/Shader.h"
-#include "host/backends/headless/HeadlessRenderer.h"
 #include "host/UI.h"
+#include "host/backends/headless/HeadlessRenderer.h"
 
 namespace host {
 namespace {
@@ -31,10 +31,10 @@ std::string Demangled(const char* mangled) {
   std::free(name);
   return text;
 }
-std::string TypeName(const Object& object) { return Demangled(typeid(object).name()); }
+std::string TypeName(const Object& object) {
+  return Demangled(typeid(object).name());
+}
 }  // namespace
-
-void LogCaught(const char* where, std::exception_ptr error) { LogCaughtFrom(where, nullptr, error); }
 
 void LogCaughtFrom(const char* where, const Object* who, std::exception_ptr error) {
   std::string message;
@@ -62,18 +62,16 @@ void LogCaughtFrom(const char* where, const Object* who, std::exception_ptr erro
   Log::Exception(message, context + "\n" + trace);
 }
 
-void Guarded(const char* where, const std::function<void()>& fn) { GuardedCall(where, nullptr, fn); }
-
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
-      random_(config_.seed != 0
-                  ? config_.seed
-                  : static_cast<uint64_t>(
-                        std::chrono::steady_clock::now().time_since_epoch().count())),
+      random_(config_.seed != 0 ? config_.seed
+                                : static_cast<uint64_t>(
+                                      std::chrono::steady_clock::now().time_since_epoch().count())),
       workers_(config_.workerThreads) {
   input_ = std::make_unique<InputState>();
   ui_ = std::make_unique<UIState>();
-  assert(g_engine == nullptr && "one engine at a time");
+  // A second engine becomes the current one; the first, destroyed later, leaves it in place.
+  PLUMVALE_CHECK(g_engine == nullptr, "one engine at a time");
   MarkMainThread();
   g_engine = this;
   audio_ = std::make_unique<Audio>();
@@ -95,15 +93,20 @@ Engine::~Engine() {
   Log::DeliverPending();
   scheduler_.Clear();
   prefs_.reset();
-  g_engine = nullptr;
+  if (g_engine == this) g_engine = nullptr;
 }
 
 Engine& Engine::Instance() {
-  assert(g_engine != nullptr && "no engine exists");
+  if (!PLUMVALE_CHECK(g_engine != nullptr, "an engine exists")) {
+    throw InvalidOperationError(
+        "No engine exists.");  // nothing to hand back; the caller's frame boundary logs it
+  }
   return *g_engine;
 }
 
-bool Engine::Exists() { return g_engine != nullptr; }
+bool Engine::Exists() {
+  return g_engine != nullptr;
+}
 
 PhysicsWorld& Engine::GetPhysics() {
   if (!physics_) physics_ = std::make_unique<PhysicsWorld>();
@@ -196,7 +199,9 @@ void Engine::RunFrames(int count, float unscaledDelta) {
   for (int i = 0; i < count; ++i) RunFrame(unscaledDelta);
 }
 
-void Engine::SetApplicationPaused(bool paused) { world_.BroadcastPause(paused); }
+void Engine::SetApplicationPaused(bool paused) {
+  world_.BroadcastPause(paused);
+}
 
 void Engine::Quit() {
   if (quitSent_) return;

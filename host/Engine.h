@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "host/Random.h"
-#include "host/Scheduler.h"
 #include "host/SceneLoader.h"
+#include "host/Scheduler.h"
 #include "host/Screen.h"
 #include "host/ThreadPool.h"
 #include "host/Time.h"
@@ -103,10 +103,5 @@ class Engine {
   bool quitRequested_ = false;
   bool quitSent_ = false;
 };
-
-// Runs `fn`, and logs at exception level (message and stack trace) what it throws, naming
-// `where`; the caller goes on. This is the frame loop's exception boundary.
-void Guarded(const char* where, const std::function<void()>& fn);
-void LogCaught(const char* where, std::exception_ptr error);
 
 }  // namespace host
