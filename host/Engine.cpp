@@ -98,8 +98,8 @@ Engine::~Engine() {
 
 Engine& Engine::Instance() {
   if (!PLUMVALE_CHECK(g_engine != nullptr, "an engine exists")) {
-    throw InvalidOperationError(
-        "No engine exists.");  // nothing to hand back; the caller's frame boundary logs it
+    // Nothing to hand back: the throw reaches the caller's frame boundary, which logs it.
+    throw InvalidOperationError("No engine exists.");
   }
   return *g_engine;
 }
