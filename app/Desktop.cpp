@@ -86,7 +86,7 @@ DesktopSession::DesktopSession(host::Engine& engine, const DesktopOptions& optio
   if (screenshot) desktop_->Renderer().CaptureFrame(frames_ - 1, *options.screenshot);
   if (options.level > 0) {
     // A returning player in the chosen mode: the start-up scene goes on to the menu.
-    const GameMode mode = options.mode == "Normal" ? GameMode::Normal : GameMode::Tripple;
+    const GameMode mode = GameModeFromName(options.mode).value_or(GameMode::Tripple);
     host::Prefs::SetInt(MainManager::CURRENT_MODE_KEY, static_cast<int32_t>(mode));
     host::Prefs::SetInt(LevelDataBase::CURRENT_LEVEL_KEY, 1);
     levelStarted_ = false;
@@ -115,7 +115,7 @@ float DesktopSession::BeginFrame() {
       MainManager::Instance() != nullptr) {
     levelStarted_ = true;
     MainManager::Instance()->CurrentMode =
-        options_.mode == "Normal" ? GameMode::Normal : GameMode::Tripple;
+        GameModeFromName(options_.mode).value_or(GameMode::Tripple);
     try {
       MainManager::Instance()->PlayLevel(options_.level - 1);
     } catch (const std::exception& e) {

@@ -32,11 +32,6 @@ void GamePlay::OnDestroy() {
   if (_instance == this) _instance = nullptr;
 }
 
-GameMode GamePlay::Mode() const {
-  const MainManager* manager = MainManager::Instance();
-  return manager != nullptr ? manager->CurrentMode : GameMode::Tripple;
-}
-
 void GamePlay::StartStep() {
   if (Core::Instance() == nullptr) {
     // Not recorded as the scene to come back to: the player lands in the first scene.
@@ -57,12 +52,13 @@ void GamePlay::Init() {
   const LevelDataBase::Level& level = manager.CurrentLevel != nullptr
                                           ? *manager.CurrentLevel
                                           : LevelDataBase::Instance().At(manager.CurrentLevelIndex);
+  const GameMode mode = MainManager::CurrentGameMode();
   int32_t k = 2;
-  if (manager.CurrentMode == GameMode::Normal) {
+  if (mode == GameMode::Normal) {
     for (size_t id = 0; id < level.Items.size(); ++id) {
       BuildMatch(static_cast<int32_t>(id), level.Items[id], getRandomSpotes(2));
     }
-  } else if (manager.CurrentMode == GameMode::Tripple) {
+  } else if (mode == GameMode::Tripple) {
     k = 3;
     for (size_t id = 0; id < level.TrippleItems.size(); ++id) {
       BuildMatch(static_cast<int32_t>(id), level.TrippleItems[id], getRandomSpotes(3));
@@ -72,7 +68,7 @@ void GamePlay::Init() {
   MaxMove = k * static_cast<int32_t>(Matches.size()) + 5;
   calculateGameTime();
 
-  if (manager.CurrentMode == GameMode::Tripple) {
+  if (mode == GameMode::Tripple) {
     if (m_hole != nullptr) m_hole->Destroy();
     m_hole = nullptr;
     if (m_slots != nullptr) m_slots->Active();
@@ -148,7 +144,7 @@ void GamePlay::calculateGameTime() {
   const MainManager* manager = MainManager::Instance();
   const size_t pairKinds =
       manager->CurrentLevel != nullptr ? manager->CurrentLevel->Items.size() : 0;
-  _gameTime = GameTimeFor(manager->CurrentMode, pairKinds);
+  _gameTime = GameTimeFor(MainManager::CurrentGameMode(), pairKinds);
 }
 
 void GamePlay::StartGame() {
@@ -180,7 +176,7 @@ void GamePlay::Update() {
 
 void GamePlay::TapOnItem(Item* i1) {
   if (i1 == nullptr) return;
-  switch (Mode()) {
+  switch (MainManager::CurrentGameMode()) {
     case GameMode::Tripple:
       if (m_slots != nullptr) m_slots->TapOnItem(i1);
       return;

@@ -1,10 +1,14 @@
 #include "core/MainManager.h"
 
+#include <fmt/format.h>
+
+#include <optional>
 #include <string>
 
 #include "core/Scenes.h"
 #include "host/AudioMixer.h"
 #include "host/Errors.h"
+#include "host/Log.h"
 #include "host/PrefStore.h"
 
 void MainManager::OnCreate() {
@@ -16,7 +20,16 @@ void MainManager::OnDestroy() {
 }
 
 void MainManager::Start() {
-  CurrentMode = static_cast<GameMode>(CurrentModeInfo());
+  const int32_t stored = CurrentModeInfo();
+  if (const std::optional<GameMode> mode = GameModeFromValue(stored)) {
+    CurrentMode = *mode;
+    return;
+  }
+  // Neither pairs nor triples would build a level with the hole and no bar: play pairs, and
+  // leave the stored value to the menu's mode selector.
+  host::Log::Warning(fmt::format("Stored game mode {} (\"{}\") is unknown; playing mode Normal.",
+                                 stored, CURRENT_MODE_KEY));
+  CurrentMode = GameMode::Normal;
 }
 
 int32_t MainManager::CurrentModeInfo() const {
