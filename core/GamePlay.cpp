@@ -291,7 +291,7 @@ void GamePlay::goToWin() {
   manager.CheckNextLevel();
   LastWin = reward;
   HasWon = true;
-  if (SfxsManager* sfx = SfxsManager::Instance()) SfxsManager::Play(sfx->Win);
+  SfxsManager::PlayEffect(&SfxsManager::Win);
 }
 
 void GamePlay::GoGameOver() {

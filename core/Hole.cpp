@@ -11,14 +11,6 @@
 #include "host/World.h"
 #include "screens/SfxsManager.h"
 
-namespace {
-
-void PlaySfx(host::AudioSource* SfxsManager::*clip) {
-  if (SfxsManager* sfx = SfxsManager::Instance()) SfxsManager::Play(sfx->*clip);
-}
-
-}  // namespace
-
 void Hole::OnCreate() {
   for (HoleDestoyer* destroyer : _destroyers) {
     destroyer->Hole = this;
@@ -41,7 +33,7 @@ void Hole::TapOnItem(Item* i1) {
     isPowerUpMatch = true;
     _AddItem(i1);
   } else {
-    PlaySfx(&SfxsManager::WrongMatch);
+    SfxsManager::PlayEffect(&SfxsManager::WrongMatch);
   }
 }
 
@@ -63,7 +55,7 @@ void Hole::_AddItem(Item* item) {
     FirstItem = item;
     item->RereveForHole(*_place1);
     item->OnGrab().Add(this, &Hole::Item_OnGrab);
-    PlaySfx(&SfxsManager::DropInHole);
+    SfxsManager::PlayEffect(&SfxsManager::DropInHole);
     // With the pair tutorial running (InTutorial()), its second page points at the other
     // item of the pair, session->GetSisterItem(item), once the tutorial exists.
     return;
@@ -74,7 +66,7 @@ void Hole::_AddItem(Item* item) {
   first->OnGrab().Remove(this, &Hole::Item_OnGrab);
   item->GoingToMatch(false);
   StartRoutine(_matching(first, item));
-  PlaySfx(&SfxsManager::Matched);
+  SfxsManager::PlayEffect(&SfxsManager::Matched);
   // With the pair tutorial running (InTutorial()), its Deactive() ends the lesson here.
 }
 

@@ -57,7 +57,7 @@ void InputManager::Pick(const host::Ray& ray, const host::Vec3& grabPoint) {
   _grabedItem = item;
   pickUpPos = item->GetPos();
   item->Grab(grabPoint);
-  if (SfxsManager* sfx = SfxsManager::Instance()) SfxsManager::Play(sfx->GrabItem);
+  SfxsManager::PlayEffect(&SfxsManager::GrabItem);
 }
 
 void InputManager::Hold(const host::Vec3& grabPoint) {
@@ -69,14 +69,13 @@ void InputManager::Hold(const host::Vec3& grabPoint) {
   if (!host::Input::GetMouseButtonUp(0)) return;
   const bool tripple = MainManager::CurrentGameMode() == GameMode::Tripple;
   const bool tap = tripple ? !isDrag : (!isDrag && host::Time::GameTime() - touchTime <= _tapTime);
-  SfxsManager* sfx = SfxsManager::Instance();
   _grabedItem.Reset();
   if (tap) {
-    if (sfx != nullptr) SfxsManager::Play(sfx->TapItem);
+    SfxsManager::PlayEffect(&SfxsManager::TapItem);
     item->Release(host::Vec3(0.0f));
     if (GamePlay* session = GamePlay::Instance()) session->TapOnItem(item);
   } else if (!tripple) {
-    if (sfx != nullptr) SfxsManager::Play(sfx->DropItem);
+    SfxsManager::PlayEffect(&SfxsManager::DropItem);
     item->Release(host::Vec3(0.0f));
   } else {
     item->Release(host::Vec3(0.0f));

@@ -145,7 +145,7 @@ void Item::FixedUpdate() {
   }
   if (!startDropSfxDone && GetPos().y < 1.0f) {
     startDropSfxDone = true;
-    if (SfxsManager* sfx = SfxsManager::Instance()) SfxsManager::Play(sfx->DropItem);
+    SfxsManager::PlayEffect(&SfxsManager::DropItem);
   }
   if (isScaling) {
     // The scale eases by the frame time, not by the physics step.
