@@ -1,5 +1,6 @@
 #include "app/GamePlayScene.h"
 
+#include <utility>
 #include <vector>
 
 #include "app/BoardBuilders.h"
@@ -7,6 +8,7 @@
 #include "core/Environment.h"
 #include "core/GamePlay.h"
 #include "core/InputManager.h"
+#include "core/TutorialPlaces.h"
 #include "core/Wind.h"
 #include "host/Camera.h"
 #include "host/Collider.h"
@@ -106,15 +108,13 @@ void BuildGamePlayScene() {
   const BoardParts board = BuildBoardParts();
 
   const host::DataReader session = data.Object("Session");
-  std::vector<host::Vec3> tutorialPlaces;
-  for (const auto& place : data.Array("TutorialPlaces"))
-    tutorialPlaces.push_back(place.AsVector3());
+  std::vector<host::Vec3> tutorialPlaces = ReadTutorialPlaces(data);
   host::CreateObject("GamePlay").AddConfigured<GamePlay>([&](GamePlay& g) {
     g.ItemsReserveSpeed = session.Float("ItemsReserveSpeed");
     g.ItemsFollowSpeed = session.Float("ItemsFollowSpeed");
     g.ItemsGrabSpeed = session.Float("ItemsGrabSpeed");
     g.SpawnHeight = session.Float("SpawnHeight");
-    g._tutorialPlaces = tutorialPlaces;
+    g._tutorialPlaces = std::move(tutorialPlaces);
     g.m_hole = board.hole;
     g.m_slots = board.slots;
   });
