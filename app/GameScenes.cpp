@@ -35,7 +35,8 @@ struct CoreSceneValues {
   }
 };
 
-// The shared sound effects: one source per effect, routed to the effects group.
+}  // namespace
+
 void BuildSfxs() {
   struct Effect {
     const char* name;
@@ -67,6 +68,8 @@ void BuildSfxs() {
     }
   });
 }
+
+namespace {
 
 // The start-up scene: the objects that live for the whole run.
 void BuildCore() {
