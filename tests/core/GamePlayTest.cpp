@@ -220,6 +220,38 @@ TEST_F(GamePlayTest, TapsInModeTrippleCountNoMove) {
   EXPECT_EQ(session.m_hole, nullptr);  // the hole is removed in this mode
 }
 
+// A level that has ended one way does not end the other way after it.
+TEST_F(GamePlayTest, AGameOverIsFinalEvenWhenEveryKindIsMatchedAfterIt) {
+  GamePlay& session = Start(8, GameMode::Tripple);
+  for (int32_t id = 0; id < 7; ++id) session.TapOnItem(OfKind(session, id)[0]);
+  ASSERT_EQ(session.CurrentState, GameState::GameOver);  // seven kinds fill the bar
+
+  // Matches that land after the bar has filled (a carry-off or a power-up finishing late).
+  for (size_t id = 0; id < session.Matches.size(); ++id) {
+    session.ItemMatched(static_cast<int32_t>(id), host::Vec3(0.0f));
+  }
+  ASSERT_EQ(session.mathedCount, static_cast<int32_t>(session.Matches.size()));
+  Seconds(1.0f);  // past the win's 0.5 s delay
+
+  EXPECT_EQ(session.CurrentState, GameState::GameOver);
+  EXPECT_FALSE(session.HasWon);
+  EXPECT_FALSE(LevelDataBase::Instance().Levels[0].IsDone());
+  EXPECT_EQ(Plays("Win"), 0u);
+}
+
+TEST_F(GamePlayTest, AWinIsFinalEvenWhenTheBarReportsFullAfterIt) {
+  GamePlay& session = Start(1, GameMode::Tripple);
+  for (Item* item : OfKind(session, 0)) session.TapOnItem(item);
+  ASSERT_TRUE(RunUntil([&] { return session.CurrentState == GameState::Win; }));
+
+  session.GoGameOver();
+
+  EXPECT_EQ(session.CurrentState, GameState::Win);
+  ASSERT_TRUE(RunUntil([&] { return session.HasWon; }, 60));
+  EXPECT_TRUE(LevelDataBase::Instance().Levels[0].IsDone());
+  EXPECT_EQ(Plays("Win"), 1u);
+}
+
 TEST_F(GamePlayTest, TheMoveThatReachesTheLimitAndWinsNeverOpensOutOfMoves) {
   GamePlay& session = Start(2, GameMode::Normal);
   ASSERT_EQ(session.MaxMove, 9);
