@@ -20,6 +20,7 @@
 #include "host/Rigidbody.h"
 #include "host/World.h"
 #include "host/backends/headless/HeadlessAudio.h"
+#include "ModePrinter.h"
 #include "support/EngineFixture.h"
 
 namespace board_test {

@@ -81,8 +81,8 @@ TEST_F(HoleTest, WrongSecondTapPlaysWrongMatchAndKeepsTheFirst) {
 }
 
 // The third item's kind in the cases below: the pair's own (0) or another (1).
-std::string KindName(const ::testing::TestParamInfo<int32_t>& info) {
-  return info.param == 0 ? "SameKind" : "OtherKind";
+std::string KindName(const ::testing::TestParamInfo<int32_t>& p) {
+  return p.param == 0 ? "SameKind" : "OtherKind";
 }
 
 // Taps while a pair is locked in (isPowerUpMatch) change nothing, whatever the kind.

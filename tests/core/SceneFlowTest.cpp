@@ -129,7 +129,10 @@ TEST_P(ReturningPlayerTest, APlayerWithProgressGoesToTheFirstScene) {
   EXPECT_EQ(MainManager::Instance()->PlayGameCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Progress, ReturningPlayerTest, ::testing::Values(1, 5, 64));
+INSTANTIATE_TEST_SUITE_P(Progress, ReturningPlayerTest, ::testing::Values(1, 5, 64),
+                         [](const ::testing::TestParamInfo<int32_t>& p) {
+                           return "CurrentLevel" + std::to_string(p.param);
+                         });
 
 // A scene opened before the start-up scene goes through it. The menu records itself and comes
 // back whatever the progress; the play scene does not, so the player lands where a launch would.
@@ -184,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                        2,
                        {"GamePlay", "Core", "Menu"},
                        SceneEnum::Menu}),
-    [](const auto& p) { return p.param.name; });
+    testing_support::CaseName());
 
 TEST_F(SceneFlowTest, ACatchSceneIsRecordedByTheOpenedSceneAndClearedByTheStartUpScene) {
   Scenes::Load(SceneEnum::Menu, true);
@@ -232,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Progress, CheckNextLevelTest,
                                            NextLevelCase{"OnlyTheSecond", {1}, 2},
                                            NextLevelCase{"OnlyTheLast", {3}, 4},
                                            NextLevelCase{"All", {0, 1, 2, 3}, 4}),
-                         [](const auto& p) { return p.param.name; });
+                         testing_support::CaseName());
 
 TEST_F(SceneFlowTest, PlayGameTwiceCountsTwoPlays) {
   BootToMenu(GameMode::Normal);
@@ -329,6 +332,6 @@ INSTANTIATE_TEST_SUITE_P(Indexes, PlayLevelOutsideTest,
                          ::testing::Values(BadIndexCase{"NegativeFromUpdate", -1, true},
                                            BadIndexCase{"PastTheEndFromUpdate", 1, true},
                                            BadIndexCase{"PastTheEndFromADelayedCall", 1, false}),
-                         [](const auto& p) { return p.param.name; });
+                         testing_support::CaseName());
 
 }  // namespace
