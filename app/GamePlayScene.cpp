@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/BoardBuilders.h"
+#include "core/ArtUtil.h"
 #include "core/CameraManager.h"
 #include "core/Environment.h"
 #include "core/GamePlay.h"
@@ -117,6 +118,7 @@ void BuildGamePlayScene() {
     g._tutorialPlaces = std::move(tutorialPlaces);
     g.m_hole = board.hole;
     g.m_slots = board.slots;
+    // PENDING(board picture): DeckImage, the picture of the board shown in mode Normal.
   });
 
   const host::DataReader input = data.Object("Input");
@@ -132,6 +134,8 @@ void BuildGamePlayScene() {
     w.WindSpeed = wind.Float("WindSpeed");
     w.Turbulence = wind.Float("Turbulence");
   });
+
+  host::CreateObject("ArtUtil").AddComponent<ArtUtil>();
 }
 
 }  // namespace plumvale

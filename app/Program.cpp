@@ -101,8 +101,7 @@ int RunProgram(int argc, char** argv) {
   app.add_option("--frames", options.frames, "stop after this many frames");
   DesktopOptions desktop;
   AddDesktopOptions(app, desktop);
-  auto* play = app.add_subcommand("play", "play the game (the default)");
-  (void)play;
+  app.add_subcommand("play", "play the game (the default)");
   const LevelsCommand levels(app, options.contentDir, options.dataDir);
   const PrefsCommand prefs(app);
   const SimCommand sim(app, options.contentDir);

@@ -38,7 +38,10 @@ void GamePlay::StartStep() {
     Scenes::Load(SceneEnum::Core, true);
     return;
   }
+  // PENDING(session log): UpdateGameCount() and LogGameStart(Normal) here.
+  // PENDING(music): MusicManager.PlayMusic(Game) here.
   Init();
+  // PENDING(session log): LogAppLaunch(Fresh) here.
 }
 
 void GamePlay::Init() {
@@ -46,6 +49,7 @@ void GamePlay::Init() {
     Scenes::Load(SceneEnum::Menu, true);
     return;
   }
+  // PENDING(wallet): show the coin counter (CoinSystem.SetState(IsShowen)) here.
   CurrentState = GameState::Intro;
   Matches.clear();
   const MainManager& manager = *MainManager::Instance();
@@ -78,6 +82,9 @@ void GamePlay::Init() {
     m_slots = nullptr;
     if (DeckImage != nullptr) DeckImage->SetActive(true);
   }
+  // PENDING(power-ups): switch the tornado off, then PowerUpManager.Init().
+  // PENDING(clock page): GameTimePage.Active(), or hide the page on a tutorial level.
+  // PENDING(pages): subscribe the shop's, the out-of-moves and the out-of-time pages' OnBuyDone.
   HideBlackPage();
 
   // The items hang where they were made until the intro is over.
@@ -150,7 +157,8 @@ void GamePlay::calculateGameTime() {
 void GamePlay::StartGame() {
   host::Physics::SetGravity(gravityTemp);
   CurrentState = GameState::GamePlay;
-  // The tutorials' first page and pointing hand join here once the tutorials exist.
+  // PENDING(tutorials): the pair tutorial's first page, and the hand pointing at the first item
+  // of the last match on a tutorial level.
 }
 
 void GamePlay::Update() {
@@ -165,7 +173,8 @@ void GamePlay::Update() {
       _goldenTimeIsOver = true;
       _gameTime = 0.0f;
     }
-    // Until the clock page exists, the clock reports itself when the shown seconds reach 0.
+    // PENDING(clock page): the page reports the end; until then the clock reports itself when
+    // the shown seconds reach 0.
     if (ShownSeconds() <= 0 && !_clockReported) {
       _clockReported = true;
       OutOfTime();
@@ -202,7 +211,7 @@ host::Routine GamePlay::OutOfMovesWait() {
   PlayerMoved_Wait = {};
   if (CurrentState == GameState::Win) co_return;
   CurrentState = GameState::MaxMoves;
-  // The out-of-moves page opens here and calls OutOfMovesPage_Closed when it closes.
+  // PENDING(out-of-moves page): open it here; its close calls OutOfMovesPage_Closed.
 }
 
 void GamePlay::OutOfMovesPage_Closed() {
@@ -221,7 +230,7 @@ void GamePlay::OutOfMovesPage_OnBuyDone() {
 void GamePlay::OutOfTime() {
   if (CurrentState != GameState::GamePlay) return;
   CurrentState = GameState::OutOfTime;
-  // The out-of-time page opens here and calls OutOfTimePage_Closed when it closes.
+  // PENDING(out-of-time page): open it here; its close calls OutOfTimePage_Closed.
 }
 
 void GamePlay::OutOfTimePage_Closed() {
@@ -239,17 +248,20 @@ void GamePlay::OutOfTimePage_OnBuyDone() {
   _clockReported = false;  // the clock is armed again
 }
 
-void GamePlay::PowerUpPage_OnBuyDone() {}
+void GamePlay::PowerUpPage_OnBuyDone() {
+  // PENDING(power-ups): PowerUpManager.Refresh() here.
+}
 
 void GamePlay::OpenPowerUpShop(PowerUp pType) {
-  (void)pType;
+  (void)pType;  // PENDING(shop page): opens the page for pType
   CurrentState = GameState::PowerUpShop;
-  // The shop page opens here; until it exists the shop closes at once.
+  // PENDING(shop page): open it here with a close that returns to GamePlay; until then the
+  // shop closes at once.
   CurrentState = GameState::GamePlay;
 }
 
 void GamePlay::ItemMatched(int32_t index, const host::Vec3& p) {
-  (void)p;
+  (void)p;  // PENDING(stars): StarCombo.OnGetMatch() and _starSystem.MakeMove(p) after the count
   if (index < 0 || static_cast<size_t>(index) >= Matches.size()) return;
   Matches[static_cast<size_t>(index)].IsDone = true;
   ++mathedCount;
@@ -260,6 +272,8 @@ void GamePlay::WinCheck() {
   if (CurrentState == GameState::GameOver) return;
   if (mathedCount != static_cast<int32_t>(Matches.size())) return;
   CurrentState = GameState::Win;
+  // PENDING(pages): hide the out-of-moves and game-over pages here and again in goToWin.
+  // PENDING(session log): LogGameComplete(Normal, true) here.
   Invoke(0.5f, [this] { goToWin(); });
 }
 
@@ -276,7 +290,7 @@ void GamePlay::goToWin() {
   reward.levelIndex = manager.CurrentLevelIndex;
   if (CanGetRewardCoin()) {
     reward.coinReward = economy.Win_Level_Normal_Coin;
-    reward.starCount = 0;  // the star counter's stars, once it exists
+    reward.starCount = 0;  // PENDING(stars): the star counter's _currentStar, added to the chest
     const int32_t seconds = host::RoundToInt(_gameTime);
     if (seconds >= 1) {
       reward.moves = economy.TIME_REWARD_Coin * host::RoundToInt(_gameTime / 15.0f);
@@ -291,12 +305,15 @@ void GamePlay::goToWin() {
   manager.CheckNextLevel();
   LastWin = reward;
   HasWon = true;
+  // PENDING(win page): WinPage.Active(...) with the reward here.
   SfxsManager::PlayEffect(&SfxsManager::Win);
+  // PENDING(ads): raise the ads manager's level-won event here.
 }
 
 void GamePlay::GoGameOver() {
   if (CurrentState == GameState::Win) return;
   CurrentState = GameState::GameOver;
+  // PENDING(game-over page): GameOverPage.Active(CurrentLevelIndex) here.
 }
 
 Item* GamePlay::GetSisterItem(Item* i1) const {
@@ -309,7 +326,7 @@ Item* GamePlay::GetSisterItem(Item* i1) const {
 }
 
 void GamePlay::StarBoardGoZero(float t, std::function<void()> end) {
-  (void)t;
+  (void)t;  // PENDING(stars): the star board counts down over t seconds before `end`
   if (end) end();
 }
 

@@ -56,8 +56,8 @@ void Hole::_AddItem(Item* item) {
     item->RereveForHole(*_place1);
     item->OnGrab().Add(this, &Hole::Item_OnGrab);
     SfxsManager::PlayEffect(&SfxsManager::DropInHole);
-    // With the pair tutorial running (InTutorial()), its second page points at the other
-    // item of the pair, session->GetSisterItem(item), once the tutorial exists.
+    // PENDING(tutorials): with the pair tutorial running (InTutorial()), its second page points
+    // at the other item of the pair, session->GetSisterItem(item).
     return;
   }
   SecondItem = item;
@@ -67,14 +67,16 @@ void Hole::_AddItem(Item* item) {
   item->GoingToMatch(false);
   StartRoutine(_matching(first, item));
   SfxsManager::PlayEffect(&SfxsManager::Matched);
-  // With the pair tutorial running (InTutorial()), its Deactive() ends the lesson here.
+  // PENDING(tutorials): with the pair tutorial running (InTutorial()), its Deactive() ends the
+  // lesson here.
 }
 
 void Hole::Item_OnGrab(Item* obj) {
   if (obj == nullptr || obj != FirstItem.Get()) return;
   obj->OnGrab().Remove(this, &Hole::Item_OnGrab);
   FirstItem = nullptr;
-  // With the pair tutorial running (InTutorial()), its first page shows again here.
+  // PENDING(tutorials): with the pair tutorial running (InTutorial()), its first page shows
+  // again here.
 }
 
 host::Routine Hole::_matching(host::Ref<Item> i1, host::Ref<Item> i2) {

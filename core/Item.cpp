@@ -62,8 +62,8 @@ void Item::Grab(const host::Vec3& pos) {
   if (_rigidbody != nullptr) _rigidbody->SetIsKinematic(true);
 }
 
-void Item::Release(const host::Vec3& velocity) {
-  (void)velocity;
+// The body keeps the velocity it has: a release adds nothing, whatever the caller hands in.
+void Item::Release(const host::Vec3& /*velocity*/) {
   isGrabbed = false;
   if (_collider != nullptr) _collider->SetIsTrigger(false);
   if (_rigidbody != nullptr) _rigidbody->SetIsKinematic(false);

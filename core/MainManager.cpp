@@ -92,14 +92,14 @@ void MainManager::PlayGame() {
 }
 
 void MainManager::AddCoin(int32_t value, const host::Vec3& pos) {
-  // The coin flight lands on the wallet's counter; without the flight the coins arrive at once.
-  (void)pos;
+  // PENDING(coin flight): five coins fly from `pos` to the wallet's counter and credit the wallet
+  // when they land; until then the coins arrive at once.
+  (void)pos;  // PENDING(coin flight)
   AddCoin(value);
 }
 
 void MainManager::AddCoin(int32_t value) {
-  // Credited by the wallet once it exists.
-  (void)value;
+  (void)value;  // PENDING(wallet): CoinSystem.Add(value)
 }
 
 void MainManager::LoadMainMenu(int32_t target) {
