@@ -29,8 +29,7 @@ Item* AsItem(const host::Ref<Item>& item) {
 }
 
 bool Tripple() {
-  const MainManager* manager = MainManager::Instance();
-  return manager != nullptr && manager->CurrentMode == GameMode::Tripple;
+  return MainManager::CurrentGameMode() == GameMode::Tripple;
 }
 
 }  // namespace

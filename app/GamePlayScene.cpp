@@ -1,12 +1,15 @@
 #include "app/GamePlayScene.h"
 
+#include <utility>
 #include <vector>
 
 #include "app/BoardBuilders.h"
+#include "core/ArtUtil.h"
 #include "core/CameraManager.h"
 #include "core/Environment.h"
 #include "core/GamePlay.h"
 #include "core/InputManager.h"
+#include "core/TutorialPlaces.h"
 #include "core/Wind.h"
 #include "host/Camera.h"
 #include "host/Collider.h"
@@ -106,17 +109,16 @@ void BuildGamePlayScene() {
   const BoardParts board = BuildBoardParts();
 
   const host::DataReader session = data.Object("Session");
-  std::vector<host::Vec3> tutorialPlaces;
-  for (const auto& place : data.Array("TutorialPlaces"))
-    tutorialPlaces.push_back(place.AsVector3());
+  std::vector<host::Vec3> tutorialPlaces = ReadTutorialPlaces(data);
   host::CreateObject("GamePlay").AddConfigured<GamePlay>([&](GamePlay& g) {
     g.ItemsReserveSpeed = session.Float("ItemsReserveSpeed");
     g.ItemsFollowSpeed = session.Float("ItemsFollowSpeed");
     g.ItemsGrabSpeed = session.Float("ItemsGrabSpeed");
     g.SpawnHeight = session.Float("SpawnHeight");
-    g._tutorialPlaces = tutorialPlaces;
+    g._tutorialPlaces = std::move(tutorialPlaces);
     g.m_hole = board.hole;
     g.m_slots = board.slots;
+    // PENDING(board picture): DeckImage, the picture of the board shown in mode Normal.
   });
 
   const host::DataReader input = data.Object("Input");
@@ -132,6 +134,8 @@ void BuildGamePlayScene() {
     w.WindSpeed = wind.Float("WindSpeed");
     w.Turbulence = wind.Float("Turbulence");
   });
+
+  host::CreateObject("ArtUtil").AddComponent<ArtUtil>();
 }
 
 }  // namespace plumvale

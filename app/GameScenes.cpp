@@ -35,11 +35,12 @@ struct CoreSceneValues {
   }
 };
 
-// The shared sound effects: one source per effect, routed to the effects group.
+}  // namespace
+
 void BuildSfxs() {
   struct Effect {
     const char* name;
-    float seconds;  // length of the stand-in clip until real sounds are loaded
+    float seconds;  // of the silent clip made when the engine has no clip of that name
     host::AudioSource* SfxsManager::*source;
   };
   static constexpr Effect EFFECTS[] = {
@@ -68,6 +69,8 @@ void BuildSfxs() {
   });
 }
 
+namespace {
+
 // The start-up scene: the objects that live for the whole run.
 void BuildCore() {
   const auto& values = host::Resources::Load<CoreSceneValues>("scenes/Core");
@@ -79,7 +82,7 @@ void BuildCore() {
   BuildSfxs();
 }
 
-// The menu scene; the level map joins it later.
+// The menu scene. PENDING(level map): the menu's map, its level buttons and mode selector.
 void BuildMenu() {
   auto& controller = host::CreateObject("MainMenu");
   controller.AddComponent<SceneController>().SceneType = SceneEnum::Menu;

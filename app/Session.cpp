@@ -82,8 +82,9 @@ void AddPlayOptions(CLI::App& app, PlayOptions& options) {
   app.add_option("--level", options.level, "start this level (1-based) once the menu is up")
       ->check(CLI::PositiveNumber);
   app.add_option("--mode", options.mode, "the game mode of --level: Normal or Tripple")
-      ->transform(CLI::CheckedTransformer(std::map<std::string, GameMode>{
-          {"Normal", GameMode::Normal}, {"Tripple", GameMode::Tripple}}));
+      ->transform(CLI::CheckedTransformer(
+          std::map<std::string, GameMode>{{GameModeName(GameMode::Normal), GameMode::Normal},
+                                          {GameModeName(GameMode::Tripple), GameMode::Tripple}}));
   app.add_option("--size", options.size, "window size in pixels, WIDTHxHEIGHT")
       ->check(
           [](const std::string& text) { return ParseSize(text) ? std::string() : SIZE_FORMAT; });
@@ -132,8 +133,7 @@ void Session::PrintStats(std::ostream& out) const {
       session != nullptr && MainManager::Instance()) {
     const MainManager& manager = *MainManager::Instance();
     where += fmt::format(", level {} ({}), {}", manager.CurrentLevelIndex + 1,
-                         manager.CurrentMode == GameMode::Normal ? "Normal" : "Tripple",
-                         StateName(session->CurrentState));
+                         GameModeName(manager.CurrentMode), StateName(session->CurrentState));
   }
   out << fmt::format(
       "frames: {}  main-thread CPU per frame: median {:.3f} ms, p95 {:.3f} ms  peak memory: "

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Simulation.h"
+#include "core/GameMode.h"
 #include "core/LevelDataBase.h"
 #include "host/DataDir.h"
 #include "host/Resources.h"
@@ -31,12 +32,12 @@ bool ParseRange(const std::string& text, int32_t& first, int32_t& last) {
 std::string Row(const RunResult& r, bool csv) {
   if (csv) {
     return fmt::format("{},{},{},{:.0f},{:.2f},{},{},{},{},{:.2f},{:.0f}", r.level,
-                       ModeName(r.mode), r.result, r.timeLimit, r.timeLeft, r.moveLimit,
+                       GameModeName(r.mode), r.result, r.timeLimit, r.timeLeft, r.moveLimit,
                        r.movesUsed, r.matches, r.stars, r.simulatedSeconds, r.wallMilliseconds);
   }
   return fmt::format(
       "{:>5} {:>7} {:>12} {:>6.0f} {:>9.2f} {:>6} {:>6} {:>7} {:>5} {:>9.2f} {:>8.0f}", r.level,
-      ModeName(r.mode), r.result, r.timeLimit, r.timeLeft, r.moveLimit, r.movesUsed, r.matches,
+      GameModeName(r.mode), r.result, r.timeLimit, r.timeLeft, r.moveLimit, r.movesUsed, r.matches,
       r.stars, r.simulatedSeconds, r.wallMilliseconds);
 }
 
@@ -93,7 +94,7 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) const {
     err << "sim: the catalogue has " << count << " levels\n";
     return 1;
   }
-  const GameMode mode = mode_ == "Normal" ? GameMode::Normal : GameMode::Tripple;
+  const GameMode mode = GameModeFromName(mode_).value_or(GameMode::Tripple);
 
   std::ofstream csv;
   if (csv_) {

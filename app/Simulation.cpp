@@ -37,10 +37,6 @@ const char* Outcome(GameState state) {
 
 }  // namespace
 
-const char* ModeName(GameMode mode) {
-  return mode == GameMode::Normal ? "Normal" : "Tripple";
-}
-
 RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& settings) {
   const auto wallStart = std::chrono::steady_clock::now();
   const host::TempDirectory dataDir("plumvale-sim");  // an empty data directory per run

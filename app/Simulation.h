@@ -36,6 +36,4 @@ struct SimulationSettings {
 // Plays level `level` (1-based) in `mode` from a fresh engine over an empty data directory.
 RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& settings);
 
-const char* ModeName(GameMode mode);
-
 }  // namespace plumvale

@@ -32,9 +32,7 @@ float CameraManager::MeasureFocusDistance() const {
 }
 
 const std::vector<CameraManager::AspectDistance>& CameraManager::_getAspects() const {
-  const MainManager* manager = MainManager::Instance();
-  if (manager != nullptr && manager->CurrentMode != GameMode::Normal) return _trippleModeAspects;
-  return _aspects;
+  return MainManager::CurrentGameMode() == GameMode::Tripple ? _trippleModeAspects : _aspects;
 }
 
 float CameraManager::ZForAspect(const std::vector<AspectDistance>& table, float a) {

@@ -8,7 +8,7 @@ void Environment::Start() {
     _subscription = camera->OnReCheckAspect().Add([this] { PlaceWalls(); });
   }
   PlaceWalls();
-  // The banner ad of the play screen starts here once the ads manager exists.
+  // PENDING(ads): the play screen's banner ad starts here.
 }
 
 void Environment::OnDestroy() {

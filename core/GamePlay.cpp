@@ -32,18 +32,16 @@ void GamePlay::OnDestroy() {
   if (_instance == this) _instance = nullptr;
 }
 
-GameMode GamePlay::Mode() const {
-  const MainManager* manager = MainManager::Instance();
-  return manager != nullptr ? manager->CurrentMode : GameMode::Tripple;
-}
-
 void GamePlay::StartStep() {
   if (Core::Instance() == nullptr) {
     // Not recorded as the scene to come back to: the player lands in the first scene.
     Scenes::Load(SceneEnum::Core, true);
     return;
   }
+  // PENDING(session log): UpdateGameCount() and LogGameStart(Normal) here.
+  // PENDING(music): MusicManager.PlayMusic(Game) here.
   Init();
+  // PENDING(session log): LogAppLaunch(Fresh) here.
 }
 
 void GamePlay::Init() {
@@ -51,18 +49,20 @@ void GamePlay::Init() {
     Scenes::Load(SceneEnum::Menu, true);
     return;
   }
+  // PENDING(wallet): show the coin counter (CoinSystem.SetState(IsShowen)) here.
   CurrentState = GameState::Intro;
   Matches.clear();
   const MainManager& manager = *MainManager::Instance();
   const LevelDataBase::Level& level = manager.CurrentLevel != nullptr
                                           ? *manager.CurrentLevel
                                           : LevelDataBase::Instance().At(manager.CurrentLevelIndex);
+  const GameMode mode = MainManager::CurrentGameMode();
   int32_t k = 2;
-  if (manager.CurrentMode == GameMode::Normal) {
+  if (mode == GameMode::Normal) {
     for (size_t id = 0; id < level.Items.size(); ++id) {
       BuildMatch(static_cast<int32_t>(id), level.Items[id], getRandomSpotes(2));
     }
-  } else if (manager.CurrentMode == GameMode::Tripple) {
+  } else if (mode == GameMode::Tripple) {
     k = 3;
     for (size_t id = 0; id < level.TrippleItems.size(); ++id) {
       BuildMatch(static_cast<int32_t>(id), level.TrippleItems[id], getRandomSpotes(3));
@@ -72,7 +72,7 @@ void GamePlay::Init() {
   MaxMove = k * static_cast<int32_t>(Matches.size()) + 5;
   calculateGameTime();
 
-  if (manager.CurrentMode == GameMode::Tripple) {
+  if (mode == GameMode::Tripple) {
     if (m_hole != nullptr) m_hole->Destroy();
     m_hole = nullptr;
     if (m_slots != nullptr) m_slots->Active();
@@ -82,6 +82,9 @@ void GamePlay::Init() {
     m_slots = nullptr;
     if (DeckImage != nullptr) DeckImage->SetActive(true);
   }
+  // PENDING(power-ups): switch the tornado off, then PowerUpManager.Init().
+  // PENDING(clock page): GameTimePage.Active(), or hide the page on a tutorial level.
+  // PENDING(pages): subscribe the shop's, the out-of-moves and the out-of-time pages' OnBuyDone.
   HideBlackPage();
 
   // The items hang where they were made until the intro is over.
@@ -148,13 +151,14 @@ void GamePlay::calculateGameTime() {
   const MainManager* manager = MainManager::Instance();
   const size_t pairKinds =
       manager->CurrentLevel != nullptr ? manager->CurrentLevel->Items.size() : 0;
-  _gameTime = GameTimeFor(manager->CurrentMode, pairKinds);
+  _gameTime = GameTimeFor(MainManager::CurrentGameMode(), pairKinds);
 }
 
 void GamePlay::StartGame() {
   host::Physics::SetGravity(gravityTemp);
   CurrentState = GameState::GamePlay;
-  // The tutorials' first page and pointing hand join here once the tutorials exist.
+  // PENDING(tutorials): the pair tutorial's first page, and the hand pointing at the first item
+  // of the last match on a tutorial level.
 }
 
 void GamePlay::Update() {
@@ -169,7 +173,8 @@ void GamePlay::Update() {
       _goldenTimeIsOver = true;
       _gameTime = 0.0f;
     }
-    // Until the clock page exists, the clock reports itself when the shown seconds reach 0.
+    // PENDING(clock page): the page reports the end; until then the clock reports itself when
+    // the shown seconds reach 0.
     if (ShownSeconds() <= 0 && !_clockReported) {
       _clockReported = true;
       OutOfTime();
@@ -180,7 +185,7 @@ void GamePlay::Update() {
 
 void GamePlay::TapOnItem(Item* i1) {
   if (i1 == nullptr) return;
-  switch (Mode()) {
+  switch (MainManager::CurrentGameMode()) {
     case GameMode::Tripple:
       if (m_slots != nullptr) m_slots->TapOnItem(i1);
       return;
@@ -206,7 +211,7 @@ host::Routine GamePlay::OutOfMovesWait() {
   PlayerMoved_Wait = {};
   if (CurrentState == GameState::Win) co_return;
   CurrentState = GameState::MaxMoves;
-  // The out-of-moves page opens here and calls OutOfMovesPage_Closed when it closes.
+  // PENDING(out-of-moves page): open it here; its close calls OutOfMovesPage_Closed.
 }
 
 void GamePlay::OutOfMovesPage_Closed() {
@@ -225,7 +230,7 @@ void GamePlay::OutOfMovesPage_OnBuyDone() {
 void GamePlay::OutOfTime() {
   if (CurrentState != GameState::GamePlay) return;
   CurrentState = GameState::OutOfTime;
-  // The out-of-time page opens here and calls OutOfTimePage_Closed when it closes.
+  // PENDING(out-of-time page): open it here; its close calls OutOfTimePage_Closed.
 }
 
 void GamePlay::OutOfTimePage_Closed() {
@@ -243,17 +248,20 @@ void GamePlay::OutOfTimePage_OnBuyDone() {
   _clockReported = false;  // the clock is armed again
 }
 
-void GamePlay::PowerUpPage_OnBuyDone() {}
+void GamePlay::PowerUpPage_OnBuyDone() {
+  // PENDING(power-ups): PowerUpManager.Refresh() here.
+}
 
 void GamePlay::OpenPowerUpShop(PowerUp pType) {
-  (void)pType;
+  (void)pType;  // PENDING(shop page): opens the page for pType
   CurrentState = GameState::PowerUpShop;
-  // The shop page opens here; until it exists the shop closes at once.
+  // PENDING(shop page): open it here with a close that returns to GamePlay; until then the
+  // shop closes at once.
   CurrentState = GameState::GamePlay;
 }
 
 void GamePlay::ItemMatched(int32_t index, const host::Vec3& p) {
-  (void)p;
+  (void)p;  // PENDING(stars): StarCombo.OnGetMatch() and _starSystem.MakeMove(p) after the count
   if (index < 0 || static_cast<size_t>(index) >= Matches.size()) return;
   Matches[static_cast<size_t>(index)].IsDone = true;
   ++mathedCount;
@@ -264,6 +272,8 @@ void GamePlay::WinCheck() {
   if (CurrentState == GameState::GameOver) return;
   if (mathedCount != static_cast<int32_t>(Matches.size())) return;
   CurrentState = GameState::Win;
+  // PENDING(pages): hide the out-of-moves and game-over pages here and again in goToWin.
+  // PENDING(session log): LogGameComplete(Normal, true) here.
   Invoke(0.5f, [this] { goToWin(); });
 }
 
@@ -280,7 +290,7 @@ void GamePlay::goToWin() {
   reward.levelIndex = manager.CurrentLevelIndex;
   if (CanGetRewardCoin()) {
     reward.coinReward = economy.Win_Level_Normal_Coin;
-    reward.starCount = 0;  // the star counter's stars, once it exists
+    reward.starCount = 0;  // PENDING(stars): the star counter's _currentStar, added to the chest
     const int32_t seconds = host::RoundToInt(_gameTime);
     if (seconds >= 1) {
       reward.moves = economy.TIME_REWARD_Coin * host::RoundToInt(_gameTime / 15.0f);
@@ -295,12 +305,15 @@ void GamePlay::goToWin() {
   manager.CheckNextLevel();
   LastWin = reward;
   HasWon = true;
-  if (SfxsManager* sfx = SfxsManager::Instance()) SfxsManager::Play(sfx->Win);
+  // PENDING(win page): WinPage.Active(...) with the reward here.
+  SfxsManager::PlayEffect(&SfxsManager::Win);
+  // PENDING(ads): raise the ads manager's level-won event here.
 }
 
 void GamePlay::GoGameOver() {
   if (CurrentState == GameState::Win) return;
   CurrentState = GameState::GameOver;
+  // PENDING(game-over page): GameOverPage.Active(CurrentLevelIndex) here.
 }
 
 Item* GamePlay::GetSisterItem(Item* i1) const {
@@ -313,7 +326,7 @@ Item* GamePlay::GetSisterItem(Item* i1) const {
 }
 
 void GamePlay::StarBoardGoZero(float t, std::function<void()> end) {
-  (void)t;
+  (void)t;  // PENDING(stars): the star board counts down over t seconds before `end`
   if (end) end();
 }
 

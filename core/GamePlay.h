@@ -90,7 +90,6 @@ class GamePlay : public SceneController {
   float GetTime() const { return _gameTime; }
   int32_t GetMoves() const { return MaxMove - moveCount; }
   bool CanMove() const { return moveCount < MaxMove; }
-  GameMode Mode() const;
 
   void Init();
   void StartGame();

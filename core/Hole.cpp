@@ -11,14 +11,6 @@
 #include "host/World.h"
 #include "screens/SfxsManager.h"
 
-namespace {
-
-void PlaySfx(host::AudioSource* SfxsManager::*clip) {
-  if (SfxsManager* sfx = SfxsManager::Instance()) SfxsManager::Play(sfx->*clip);
-}
-
-}  // namespace
-
 void Hole::OnCreate() {
   for (HoleDestoyer* destroyer : _destroyers) {
     destroyer->Hole = this;
@@ -41,7 +33,7 @@ void Hole::TapOnItem(Item* i1) {
     isPowerUpMatch = true;
     _AddItem(i1);
   } else {
-    PlaySfx(&SfxsManager::WrongMatch);
+    SfxsManager::PlayEffect(&SfxsManager::WrongMatch);
   }
 }
 
@@ -63,9 +55,9 @@ void Hole::_AddItem(Item* item) {
     FirstItem = item;
     item->RereveForHole(*_place1);
     item->OnGrab().Add(this, &Hole::Item_OnGrab);
-    PlaySfx(&SfxsManager::DropInHole);
-    // With the pair tutorial running (InTutorial()), its second page points at the other
-    // item of the pair, session->GetSisterItem(item), once the tutorial exists.
+    SfxsManager::PlayEffect(&SfxsManager::DropInHole);
+    // PENDING(tutorials): with the pair tutorial running (InTutorial()), its second page points
+    // at the other item of the pair, session->GetSisterItem(item).
     return;
   }
   SecondItem = item;
@@ -74,15 +66,17 @@ void Hole::_AddItem(Item* item) {
   first->OnGrab().Remove(this, &Hole::Item_OnGrab);
   item->GoingToMatch(false);
   StartRoutine(_matching(first, item));
-  PlaySfx(&SfxsManager::Matched);
-  // With the pair tutorial running (InTutorial()), its Deactive() ends the lesson here.
+  SfxsManager::PlayEffect(&SfxsManager::Matched);
+  // PENDING(tutorials): with the pair tutorial running (InTutorial()), its Deactive() ends the
+  // lesson here.
 }
 
 void Hole::Item_OnGrab(Item* obj) {
   if (obj == nullptr || obj != FirstItem.Get()) return;
   obj->OnGrab().Remove(this, &Hole::Item_OnGrab);
   FirstItem = nullptr;
-  // With the pair tutorial running (InTutorial()), its first page shows again here.
+  // PENDING(tutorials): with the pair tutorial running (InTutorial()), its first page shows
+  // again here.
 }
 
 host::Routine Hole::_matching(host::Ref<Item> i1, host::Ref<Item> i2) {

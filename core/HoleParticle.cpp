@@ -12,7 +12,7 @@ void HoleParticle::Active(const host::Vec3& pos) {
   GetObject().SetActive(true);
   GetTransform().SetPosition(pos);
   for (host::ParticleSystem* particles : _Particles) particles->Play();
-  if (SfxsManager* sfx = SfxsManager::Instance()) SfxsManager::Play(sfx->Poof);
+  SfxsManager::PlayEffect(&SfxsManager::Poof);
   CancelInvokes();
   Invoke(_DeactiveTime, [this] { Deactive(); });
 }

@@ -35,8 +35,7 @@ void InputManager::Update() {
   grabPoint.x = host::Clamp(grabPoint.x, area.Min().x, area.Max().x);
   grabPoint.z = host::Clamp(grabPoint.z, area.Min().z, area.Max().z);
 
-  const GameMode mode =
-      MainManager::Instance() != nullptr ? MainManager::Instance()->CurrentMode : GameMode::Tripple;
+  const GameMode mode = MainManager::CurrentGameMode();
   if (mode != GameMode::Normal && mode != GameMode::Tripple) return;
   if (!_grabedItem) {
     if (host::Input::GetMouseButtonDown(0)) Pick(ray, grabPoint);
@@ -51,18 +50,14 @@ void InputManager::Pick(const host::Ray& ray, const host::Vec3& grabPoint) {
   Item* item = hit->collider->GetObject().GetComponentInParent<Item>();
   if (item == nullptr || !item->IsGrable()) return;
   // In the slot bar an item already stands in a slot: picking it again would add it twice.
-  const MainManager* manager = MainManager::Instance();
-  if (manager != nullptr && manager->CurrentMode == GameMode::Tripple &&
-      !item->IsGrableForSlots()) {
-    return;
-  }
+  if (MainManager::CurrentGameMode() == GameMode::Tripple && !item->IsGrableForSlots()) return;
   startTouchPos = grabPoint;
   isDrag = false;
   touchTime = host::Time::GameTime();
   _grabedItem = item;
   pickUpPos = item->GetPos();
   item->Grab(grabPoint);
-  if (SfxsManager* sfx = SfxsManager::Instance()) SfxsManager::Play(sfx->GrabItem);
+  SfxsManager::PlayEffect(&SfxsManager::GrabItem);
 }
 
 void InputManager::Hold(const host::Vec3& grabPoint) {
@@ -72,17 +67,15 @@ void InputManager::Hold(const host::Vec3& grabPoint) {
     item->Move(grabPoint);
   }
   if (!host::Input::GetMouseButtonUp(0)) return;
-  const MainManager* manager = MainManager::Instance();
-  const bool tripple = manager != nullptr && manager->CurrentMode == GameMode::Tripple;
+  const bool tripple = MainManager::CurrentGameMode() == GameMode::Tripple;
   const bool tap = tripple ? !isDrag : (!isDrag && host::Time::GameTime() - touchTime <= _tapTime);
-  SfxsManager* sfx = SfxsManager::Instance();
   _grabedItem.Reset();
   if (tap) {
-    if (sfx != nullptr) SfxsManager::Play(sfx->TapItem);
+    SfxsManager::PlayEffect(&SfxsManager::TapItem);
     item->Release(host::Vec3(0.0f));
     if (GamePlay* session = GamePlay::Instance()) session->TapOnItem(item);
   } else if (!tripple) {
-    if (sfx != nullptr) SfxsManager::Play(sfx->DropItem);
+    SfxsManager::PlayEffect(&SfxsManager::DropItem);
     item->Release(host::Vec3(0.0f));
   } else {
     item->Release(host::Vec3(0.0f));

@@ -32,8 +32,7 @@ void Item::Init(int32_t id, const host::Vec3& pos) {
   inCoffin = false;
   ID = id;
   GetTransform().SetPosition(pos);
-  const MainManager* manager = MainManager::Instance();
-  if (manager != nullptr && manager->CurrentMode == GameMode::Tripple && _outline == nullptr) {
+  if (MainManager::CurrentGameMode() == GameMode::Tripple && _outline == nullptr) {
     _outline = &GetObject().AddComponent<host::Outline>(
         host::OutlineDef{.color = host::Color::White(), .width = 5.0f, .enabled = false});
   }
@@ -63,8 +62,8 @@ void Item::Grab(const host::Vec3& pos) {
   if (_rigidbody != nullptr) _rigidbody->SetIsKinematic(true);
 }
 
-void Item::Release(const host::Vec3& velocity) {
-  (void)velocity;
+// The body keeps the velocity it has: a release adds nothing, whatever the caller hands in.
+void Item::Release(const host::Vec3& /*velocity*/) {
   isGrabbed = false;
   if (_collider != nullptr) _collider->SetIsTrigger(false);
   if (_rigidbody != nullptr) _rigidbody->SetIsKinematic(false);
@@ -138,8 +137,7 @@ void Item::FixedUpdate() {
       body->MoveRotation(glm::normalize(glm::lerp(body->Rotation(), holePlace->Rotation(), t)));
     }
   } else if (inCoffin && isReserve && holePlace != nullptr) {
-    const MainManager* manager = MainManager::Instance();
-    if (manager != nullptr && manager->CurrentMode == GameMode::Tripple) {
+    if (MainManager::CurrentGameMode() == GameMode::Tripple) {
       const float t = host::Clamp01(dt * _reserveSpeed * 2.0f);
       const host::Quat current = GetTransform().Rotation();
       GetTransform().SetRotation(glm::normalize(glm::lerp(current, holePlace->Rotation(), t)));
@@ -147,7 +145,7 @@ void Item::FixedUpdate() {
   }
   if (!startDropSfxDone && GetPos().y < 1.0f) {
     startDropSfxDone = true;
-    if (SfxsManager* sfx = SfxsManager::Instance()) SfxsManager::Play(sfx->DropItem);
+    SfxsManager::PlayEffect(&SfxsManager::DropItem);
   }
   if (isScaling) {
     // The scale eases by the frame time, not by the physics step.

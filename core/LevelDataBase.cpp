@@ -8,6 +8,7 @@
 
 #include "core/Informations.h"
 #include "core/ItemTemplate.h"
+#include "core/TutorialPlaces.h"
 #include "host/Engine.h"
 #include "host/Errors.h"
 #include "host/Files.h"
@@ -282,11 +283,7 @@ std::vector<std::string> LevelDataBase::Validate(const std::filesystem::path& co
     try {
       const host::Json document = host::ReadJsonFile(scene);
       const host::DataReader reader(document, scene.string());
-      for (const host::DataReader& place : reader.Array("TutorialPlaces")) {
-        if (place.Size() != 3) place.Fail("expected [x, y, z]");
-        for (const host::DataReader& c : place.Elements()) (void)c.AsFloat();
-        ++places->first;
-      }
+      places->first = ReadTutorialPlaces(reader).size();
     } catch (const host::Error& e) {
       places.emplace(0, e.what());
     }

@@ -1,10 +1,14 @@
 #include "core/MainManager.h"
 
+#include <fmt/format.h>
+
+#include <optional>
 #include <string>
 
 #include "core/Scenes.h"
 #include "host/AudioMixer.h"
 #include "host/Errors.h"
+#include "host/Log.h"
 #include "host/PrefStore.h"
 
 void MainManager::OnCreate() {
@@ -16,7 +20,16 @@ void MainManager::OnDestroy() {
 }
 
 void MainManager::Start() {
-  CurrentMode = static_cast<GameMode>(CurrentModeInfo());
+  const int32_t stored = CurrentModeInfo();
+  if (const std::optional<GameMode> mode = GameModeFromValue(stored)) {
+    CurrentMode = *mode;
+    return;
+  }
+  // Neither pairs nor triples would build a level with the hole and no bar: play pairs, and
+  // leave the stored value to the menu's mode selector.
+  host::Log::Warning(fmt::format("Stored game mode {} (\"{}\") is unknown; playing mode Normal.",
+                                 stored, CURRENT_MODE_KEY));
+  CurrentMode = GameMode::Normal;
 }
 
 int32_t MainManager::CurrentModeInfo() const {
@@ -79,14 +92,14 @@ void MainManager::PlayGame() {
 }
 
 void MainManager::AddCoin(int32_t value, const host::Vec3& pos) {
-  // The coin flight lands on the wallet's counter; without the flight the coins arrive at once.
-  (void)pos;
+  // PENDING(coin flight): five coins fly from `pos` to the wallet's counter and credit the wallet
+  // when they land; until then the coins arrive at once.
+  (void)pos;  // PENDING(coin flight)
   AddCoin(value);
 }
 
 void MainManager::AddCoin(int32_t value) {
-  // Credited by the wallet once it exists.
-  (void)value;
+  (void)value;  // PENDING(wallet): CoinSystem.Add(value)
 }
 
 void MainManager::LoadMainMenu(int32_t target) {

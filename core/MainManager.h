@@ -17,6 +17,14 @@ class MainManager : public host::Behaviour {
  public:
   static MainManager* Instance() { return _instance; }
 
+  // The mode levels are played in, for every part that plays differently by mode. Without a
+  // main manager (a part built on its own, before the start-up scene exists) it is Tripple:
+  // the mode a new manager starts in when no mode is stored, so such a part plays as a new
+  // player's first level does.
+  static GameMode CurrentGameMode() {
+    return _instance != nullptr ? _instance->CurrentMode : GameMode::Tripple;
+  }
+
   GameMode CurrentMode = GameMode::Tripple;
   int32_t CurrentLevelIndex = 0;
   const LevelDataBase::Level* CurrentLevel = nullptr;
@@ -33,7 +41,8 @@ class MainManager : public host::Behaviour {
   int32_t AdForce_Reward = 50;
   bool ManualCanPlayAds = false;
 
-  // The last chosen mode, stored; setting it does not change CurrentMode.
+  // The last chosen mode, stored; setting it does not change CurrentMode. Start reads a value
+  // other than 0 or 1 as Normal.
   int32_t CurrentModeInfo() const;
   void SetCurrentModeInfo(int32_t value);
   int32_t PlayGameCount() const;

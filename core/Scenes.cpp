@@ -26,9 +26,10 @@ void Scenes::SetCatchScene(SceneEnum scene) {
 }
 
 void Scenes::Load(SceneEnum scene, bool withBlackPage) {
-  // The loading curtain closes first when there is one; until then a load starts at once, as
-  // it does when no core object exists.
-  (void)withBlackPage;
+  // PENDING(curtain): with withBlackPage and a core object, the curtain closes first and the
+  // load starts when it covers the screen; until then a load starts at once, as it does when no
+  // core object exists.
+  (void)withBlackPage;  // PENDING(curtain)
   StartLoad(scene);
 }
 
@@ -49,10 +50,11 @@ void Scenes::SceneLoaded(SceneEnum scene) {
   state._currentScene = scene;
   switch (scene) {
     case SceneEnum::GamePlay:
-      // The coin counter is shown here once the wallet exists.
+      // PENDING(wallet): show the coin counter (CoinSystem.SetState(IsShowen)) here.
       if (MainManager::Instance() != nullptr) (void)MainManager::Instance()->CanPlayAds();
       return;
     case SceneEnum::Menu:
+      // PENDING(wallet): show the coin counter here.
       return;
     case SceneEnum::Core:
       if (!state._catchScene.empty()) {
@@ -68,7 +70,8 @@ void Scenes::SceneLoaded(SceneEnum scene) {
 }
 
 void Scenes::HideBlackPage() {
-  // With no curtain down the scene is announced at once.
+  // PENDING(curtain): when the curtain is down it opens first and announces the scene when it
+  // has; with no curtain down the scene is announced at once.
   State()._onLoadSceneEvent.Invoke(State()._currentScene);
 }
 

@@ -5,8 +5,7 @@
 #include "host/UIImage.h"
 
 void SlotModeHelper::Start() {
-  const MainManager* manager = MainManager::Instance();
-  if (manager == nullptr || manager->CurrentMode != GameMode::Tripple) return;
+  if (MainManager::CurrentGameMode() != GameMode::Tripple) return;
   if (_consoleImage != nullptr) _consoleImage->SetEnabled(false);
   if (_powerUpsRect != nullptr) {
     const host::Vec2 at = _powerUpsRect->AnchoredPosition();

@@ -1,6 +1,5 @@
 #include "host/Animator.h"
 
-#include <cassert>
 #include <cmath>
 
 #include "host/Engine.h"

@@ -3,12 +3,12 @@
 #include <cxxabi.h>
 
 #include <atomic>
-#include <cassert>
 #include <chrono>
 #include <string>
 
 #include "host/Audio.h"
 #include "host/Behaviour.h"
+#include "host/Check.h"
 #include "host/Errors.h"
 #include "host/Guard.h"
 #include "host/Input.h"
@@ -18,8 +18,8 @@
 #include "host/PrefStore.h"
 #include "host/Renderer.h"
 #include "host/Shader.h"
-#include "host/backends/headless/HeadlessRenderer.h"
 #include "host/UI.h"
+#include "host/backends/headless/HeadlessRenderer.h"
 
 namespace host {
 namespace {
@@ -33,14 +33,14 @@ std::string Demangled(const char* mangled) {
   std::free(name);
   return text;
 }
-std::string TypeName(const Object& object) { return Demangled(typeid(object).name()); }
+std::string TypeName(const Object& object) {
+  return Demangled(typeid(object).name());
+}
 }  // namespace
 
 size_t detail::NextStateSlot() {
   return g_stateSlots.fetch_add(1);
 }
-
-void LogCaught(const char* where, std::exception_ptr error) { LogCaughtFrom(where, nullptr, error); }
 
 void LogCaughtFrom(const char* where, const Object* who, std::exception_ptr error) {
   std::string message;
@@ -68,18 +68,16 @@ void LogCaughtFrom(const char* where, const Object* who, std::exception_ptr erro
   Log::Exception(message, context + "\n" + trace);
 }
 
-void Guarded(const char* where, const std::function<void()>& fn) { GuardedCall(where, nullptr, fn); }
-
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
-      random_(config_.seed != 0
-                  ? config_.seed
-                  : static_cast<uint64_t>(
-                        std::chrono::steady_clock::now().time_since_epoch().count())),
+      random_(config_.seed != 0 ? config_.seed
+                                : static_cast<uint64_t>(
+                                      std::chrono::steady_clock::now().time_since_epoch().count())),
       workers_(config_.workerThreads) {
   input_ = std::make_unique<InputState>();
   ui_ = std::make_unique<UIState>();
-  assert(g_engine == nullptr && "one engine at a time");
+  // A second engine becomes the current one; the first, destroyed later, leaves it in place.
+  PLUMVALE_CHECK(g_engine == nullptr, "one engine at a time");
   MarkMainThread();
   g_engine = this;
   audio_ = std::make_unique<Audio>();
@@ -103,15 +101,20 @@ Engine::~Engine() {
   // What was kept for the run, newest first (a later state may refer to an earlier one).
   for (auto slot = stateOrder_.rbegin(); slot != stateOrder_.rend(); ++slot) states_[*slot].reset();
   prefs_.reset();
-  g_engine = nullptr;
+  if (g_engine == this) g_engine = nullptr;
 }
 
 Engine& Engine::Instance() {
-  assert(g_engine != nullptr && "no engine exists");
+  if (!PLUMVALE_CHECK(g_engine != nullptr, "an engine exists")) {
+    // Nothing to hand back: the throw reaches the caller's frame boundary, which logs it.
+    throw InvalidOperationError("No engine exists.");
+  }
   return *g_engine;
 }
 
-bool Engine::Exists() { return g_engine != nullptr; }
+bool Engine::Exists() {
+  return g_engine != nullptr;
+}
 
 PhysicsWorld& Engine::GetPhysics() {
   if (!physics_) physics_ = std::make_unique<PhysicsWorld>();
@@ -204,7 +207,9 @@ void Engine::RunFrames(int count, float unscaledDelta) {
   for (int i = 0; i < count; ++i) RunFrame(unscaledDelta);
 }
 
-void Engine::SetApplicationPaused(bool paused) { world_.BroadcastPause(paused); }
+void Engine::SetApplicationPaused(bool paused) {
+  world_.BroadcastPause(paused);
+}
 
 void Engine::Quit() {
   if (quitSent_) return;

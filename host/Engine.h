@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "host/Random.h"
-#include "host/Scheduler.h"
 #include "host/SceneLoader.h"
+#include "host/Scheduler.h"
 #include "host/Screen.h"
 #include "host/ThreadPool.h"
 #include "host/Time.h"
@@ -138,10 +138,5 @@ class Engine {
   std::vector<std::unique_ptr<StateBase>> states_;  // by slot
   std::vector<size_t> stateOrder_;                  // slots, oldest first
 };
-
-// Runs `fn`, and logs at exception level (message and stack trace) what it throws, naming
-// `where`; the caller goes on. This is the frame loop's exception boundary.
-void Guarded(const char* where, const std::function<void()>& fn);
-void LogCaught(const char* where, std::exception_ptr error);
 
 }  // namespace host

@@ -7,7 +7,6 @@ namespace host {
 
 class Object;
 
-void LogCaught(const char* where, std::exception_ptr error);
 // Logs an exception thrown by a callback of `who` (its type and object name go in the text).
 void LogCaughtFrom(const char* where, const Object* who, std::exception_ptr error);
 

@@ -1,12 +1,13 @@
 #include "host/MeshBuilder.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <utility>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+
+#include "host/Check.h"
 
 namespace host {
 namespace {
@@ -289,8 +290,9 @@ Mesh MeshBuilder::Prism(const std::vector<Vec2>& outline, float depth, float bev
     if (poly.empty() || glm::distance(poly.back(), p) > EPS) poly.push_back(p);
   }
   while (poly.size() > 1 && glm::distance(poly.front(), poly.back()) <= EPS) poly.pop_back();
-  assert(poly.size() >= 3 && "a prism needs an outline of three points or more");
-  if (poly.size() < 3) return Finish(Mesh{}, "Prism");
+  if (!PLUMVALE_CHECK(poly.size() >= 3, "a prism needs an outline of three points or more")) {
+    return Finish(Mesh{}, "Prism");
+  }
   if (SignedArea(poly) < 0.0f) std::reverse(poly.begin(), poly.end());
   const size_t n = poly.size();
   const float hz = depth * 0.5f;

@@ -1,8 +1,8 @@
 #include "host/Object.h"
 
-#include <cassert>
 #include <vector>
 
+#include "host/Check.h"
 #include "host/MainThread.h"
 
 namespace host {
@@ -28,7 +28,8 @@ ObjectTable& Table() {
 }  // namespace
 
 Object::Object() {
-  assert(IsMainThread() && "engine objects are created on the main thread");
+  // A constructor cannot refuse: a release build logs the race and goes on.
+  PLUMVALE_CHECK(IsMainThread(), "engine objects are created on the main thread");
   auto& table = Table();
   uint32_t index;
   if (!table.freeList.empty()) {

@@ -1,9 +1,9 @@
 #include "host/SceneObject.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "host/Behaviour.h"
+#include "host/Check.h"
 #include "host/Engine.h"
 #include "host/World.h"
 
@@ -70,8 +70,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   SceneObject* newParent = parent == nullptr ? nullptr : &parent->owner_;
   if (newParent == owner_.parent_) return;
   for (const SceneObject* p = newParent; p != nullptr; p = p->parent_) {
-    assert(p != &owner_ && "an object cannot become its own descendant");
-    if (p == &owner_) return;
+    if (!PLUMVALE_CHECK(p != &owner_, "an object cannot become its own descendant")) return;
   }
   const Vec3 worldPos = Position();
   const Quat worldRot = Rotation();
@@ -95,9 +94,13 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (wasActive != isActive) owner_.PropagateActive(isActive);
 }
 
-const std::vector<SceneObject*>& Transform::Children() const { return owner_.children_; }
+const std::vector<SceneObject*>& Transform::Children() const {
+  return owner_.children_;
+}
 
-Transform& Transform::GetChild(size_t index) const { return owner_.children_.at(index)->transform_; }
+Transform& Transform::GetChild(size_t index) const {
+  return owner_.children_.at(index)->transform_;
+}
 
 int Transform::SiblingIndex() const {
   if (owner_.parent_ == nullptr) return 0;
@@ -157,6 +160,8 @@ SceneObject* SceneObject::FindChild(const std::string& name) const {
   return nullptr;
 }
 
-bool Component::IsDestroying() const { return destroying_ || object_->IsDestroying(); }
+bool Component::IsDestroying() const {
+  return destroying_ || object_->IsDestroying();
+}
 
 }  // namespace host

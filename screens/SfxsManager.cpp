@@ -2,8 +2,9 @@
 
 #include "host/AudioSource.h"
 
-void SfxsManager::Play(host::AudioSource* source) {
-  if (source != nullptr) source->Play();
+void SfxsManager::PlayEffect(host::AudioSource* SfxsManager::*effect) {
+  if (_instance == nullptr) return;
+  if (host::AudioSource* source = _instance->*effect) source->Play();
 }
 
 void SfxsManager::OnDestroy() {

@@ -22,8 +22,9 @@ class SfxsManager : public host::Behaviour {
   host::AudioSource* ClickButton = nullptr;
   host::AudioSource* Win = nullptr;
 
-  // Plays a source when it exists; the shorthand every caller uses.
-  static void Play(host::AudioSource* source);
+  // Plays one of the effects, as in PlayEffect(&SfxsManager::Win); nothing when the effects
+  // are not there (a part built without the start-up scene) or the effect has no source.
+  static void PlayEffect(host::AudioSource* SfxsManager::*effect);
 
   void OnCreate() override { _instance = this; }
   void OnDestroy() override;

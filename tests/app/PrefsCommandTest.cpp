@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/PrefStore.h"
+#include "support/CaseNames.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -42,6 +44,11 @@ struct SetCase {
   std::string kind;
   std::string value;  // as `get` prints it
 };
+
+// The words after "set", with "--" alone read as the end of the options.
+void PrintTo(const SetCase& c, std::ostream* os) {
+  for (const std::string& arg : c.args) *os << (arg == "--" ? "end-of-options" : arg) << " ";
+}
 
 class PrefsSetTest : public testing::TestWithParam<SetCase> {
  protected:
@@ -78,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SetCase{{"Name", ""}, "Name", "string", ""},
                     SetCase{{"Code", "42", "--string"}, "Code", "string", "42"},
                     SetCase{{"Ratio", "3", "--float"}, "Ratio", "float", "3"},
-                    SetCase{{"--int", "Level", "7"}, "Level", "int", "7"}));
+                    SetCase{{"--int", "Level", "7"}, "Level", "int", "7"}),
+    testing_support::PrintedName());
 
 TEST(PrefsCommandTest, ListGetAndDeleteOnAStore) {
   TempDir dir;

@@ -7,25 +7,28 @@
 #include <string>
 #include <vector>
 
+#include "app/BoardBuilders.h"
+#include "app/GameScenes.h"
 #include "core/GameMode.h"
 #include "core/GamePlay.h"
 #include "core/Item.h"
 #include "core/MainManager.h"
 #include "host/Audio.h"
-#include "host/AudioSource.h"
 #include "host/Collider.h"
 #include "host/Engine.h"
+#include "host/Resources.h"
 #include "host/Rigidbody.h"
 #include "host/World.h"
 #include "host/backends/headless/HeadlessAudio.h"
-#include "screens/SfxsManager.h"
+#include "ModePrinter.h"
 #include "support/EngineFixture.h"
 
 namespace board_test {
 
 // A headless board for the hole and the slot bar: a main manager in the fixture's mode, the
-// sound effects (recorded by the headless audio), a session controller that only referees
-// (its level building is switched off), a static ground at y = 0, and real items.
+// game's sound effects (recorded by the headless audio), a session controller that only
+// referees (its level building is switched off), a static ground at y = 0, and real items.
+// The hole and the bar come from the game's own builders, with the shipped scene values.
 class BoardTest : public testing_support::EngineTest {
  protected:
   virtual GameMode Mode() const = 0;
@@ -35,7 +38,7 @@ class BoardTest : public testing_support::EngineTest {
     manager = &host::CreateObject("MainManager").AddComponent<MainManager>();
     manager->SetCurrentModeInfo(static_cast<int32_t>(Mode()));  // what its Start reads
     manager->CurrentMode = Mode();
-    MakeSounds();
+    plumvale::BuildSfxs();
     session = &host::CreateObject("GamePlay").AddComponent<GamePlay>();
     session->SetEnabled(false);  // no level: the test makes its own items
     session->CurrentState = GameState::GamePlay;
@@ -62,6 +65,11 @@ class BoardTest : public testing_support::EngineTest {
     return item;
   }
 
+  // The shipped values of the hole and the slot bar (data/scenes/GamePlay.json).
+  static const plumvale::BoardValues& ShippedBoard() {
+    return host::Resources::Load<plumvale::BoardValues>("scenes/GamePlay");
+  }
+
   // Runs whole frames until `seconds` of game time have passed.
   void Seconds(float seconds) { Frames(static_cast<int>(std::ceil(seconds / FRAME))); }
 
@@ -75,22 +83,6 @@ class BoardTest : public testing_support::EngineTest {
 
   MainManager* manager = nullptr;
   GamePlay* session = nullptr;
-
- private:
-  void MakeSounds() {
-    auto& object = host::CreateObject("SfxsManager");
-    auto& sfx = object.AddComponent<SfxsManager>();
-    auto source = [&](const char* name) {
-      host::AudioClipPtr clip = engine->GetAudio().AddClip({.name = name, .lengthSeconds = 0.2f});
-      return &host::CreateObject(name, &object.GetTransform())
-                  .AddComponent<host::AudioSource>(host::AudioSourceDef{.clip = clip});
-    };
-    sfx.DropItem = source("DropItem");
-    sfx.DropInHole = source("DropInHole");
-    sfx.Matched = source("Matched");
-    sfx.WrongMatch = source("WrongMatch");
-    sfx.Poof = source("Poof");
-  }
 };
 
 }  // namespace board_test

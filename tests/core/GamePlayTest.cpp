@@ -21,6 +21,7 @@
 #include "core/SlotsManager.h"
 #include "host/Physics.h"
 #include "host/Time.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Seconds, TimeStringTest,
                                            TimeStringCase{75, "1:15"}, TimeStringCase{600, "10:00"},
                                            TimeStringCase{3600, "60:00"},
                                            TimeStringCase{3601, "1:0:01"},
-                                           TimeStringCase{7322, "2:2:02"}));
+                                           TimeStringCase{7322, "2:2:02"}),
+                         testing_support::PrintedName());
 
 struct EaseCase {
   float flow;
@@ -59,7 +61,13 @@ struct EaseCase {
 };
 
 void PrintTo(const EaseCase& c, std::ostream* os) {
-  *os << "ease " << c.ease << " at " << c.flow;
+  static constexpr const char* NAMES[] = {"Linear", "CubicIn", "CubicOut", "CubicInOut"};
+  if (c.ease >= 0 && c.ease < 4) {
+    *os << NAMES[c.ease];
+  } else {
+    *os << "unknown ease " << c.ease;
+  }
+  *os << " at " << c.flow;
 }
 
 class EaseFlowTest : public ::testing::TestWithParam<EaseCase> {};
@@ -81,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Curves, EaseFlowTest,
                                            EaseCase{0.5f, 2, 0.875f},    // CubicOut: (x - 1)^3 + 1
                                            EaseCase{0.0f, 2, 0.0f},      // CubicOut, the start
                                            EaseCase{0.5f, 7, 0.0f},      // unknown mode
-                                           EaseCase{0.9f, -1, 0.0f}));   // unknown mode
+                                           EaseCase{0.9f, -1, 0.0f}),    // unknown mode
+                         testing_support::PrintedName());
 
 // ---------------------------------------------------------------------------------------------
 // The session in the play scene.
@@ -169,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"TwentyPairEntriesInTripple", GameMode::Tripple, 20, 6, 23, 120.0f},
                       LimitCase{"SixteenPairEntriesInTripple", GameMode::Tripple, 16, 2, 11,
                                 120.0f}),
-    [](const auto& p) { return p.param.name; });
+    testing_support::CaseName());
 
 TEST(GameTimeForTest, IsAWholeNumberOfHalfMinutes) {
   EXPECT_FLOAT_EQ(GamePlay::GameTimeFor(GameMode::Normal, 0), 0.0f);
@@ -218,6 +227,38 @@ TEST_F(GamePlayTest, TapsInModeTrippleCountNoMove) {
   ASSERT_NE(session.m_slots, nullptr);
   EXPECT_EQ(session.m_slots->CurrentItems.size(), 2u);
   EXPECT_EQ(session.m_hole, nullptr);  // the hole is removed in this mode
+}
+
+// A level that has ended one way does not end the other way after it.
+TEST_F(GamePlayTest, AGameOverIsFinalEvenWhenEveryKindIsMatchedAfterIt) {
+  GamePlay& session = Start(8, GameMode::Tripple);
+  for (int32_t id = 0; id < 7; ++id) session.TapOnItem(OfKind(session, id)[0]);
+  ASSERT_EQ(session.CurrentState, GameState::GameOver);  // seven kinds fill the bar
+
+  // Matches that land after the bar has filled (a carry-off or a power-up finishing late).
+  for (size_t id = 0; id < session.Matches.size(); ++id) {
+    session.ItemMatched(static_cast<int32_t>(id), host::Vec3(0.0f));
+  }
+  ASSERT_EQ(session.mathedCount, static_cast<int32_t>(session.Matches.size()));
+  Seconds(1.0f);  // past the win's 0.5 s delay
+
+  EXPECT_EQ(session.CurrentState, GameState::GameOver);
+  EXPECT_FALSE(session.HasWon);
+  EXPECT_FALSE(LevelDataBase::Instance().Levels[0].IsDone());
+  EXPECT_EQ(Plays("Win"), 0u);
+}
+
+TEST_F(GamePlayTest, AWinIsFinalEvenWhenTheBarReportsFullAfterIt) {
+  GamePlay& session = Start(1, GameMode::Tripple);
+  for (Item* item : OfKind(session, 0)) session.TapOnItem(item);
+  ASSERT_TRUE(RunUntil([&] { return session.CurrentState == GameState::Win; }));
+
+  session.GoGameOver();
+
+  EXPECT_EQ(session.CurrentState, GameState::Win);
+  ASSERT_TRUE(RunUntil([&] { return session.HasWon; }, 60));
+  EXPECT_TRUE(LevelDataBase::Instance().Levels[0].IsDone());
+  EXPECT_EQ(Plays("Win"), 1u);
 }
 
 TEST_F(GamePlayTest, TheMoveThatReachesTheLimitAndWinsNeverOpensOutOfMoves) {
@@ -346,7 +387,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RewardCase{"OneAndAHalfQuartersRoundsUp", 22.5f, 2, true},
                       RewardCase{"TwoAndAHalfQuartersRoundsDown", 37.5f, 2, true},
                       RewardCase{"AMinute", 60.0f, 4, true}),
-    [](const auto& p) { return p.param.name; });
+    testing_support::CaseName());
 
 struct ReplayCase {
   std::string name;
@@ -397,7 +438,7 @@ TEST_P(ReplayTest, ReplayingADoneLevel) {
 INSTANTIATE_TEST_SUITE_P(CoinOnce, ReplayTest,
                          ::testing::Values(ReplayCase{"OncePerLevel", true, false},
                                            ReplayCase{"EveryWin", false, true}),
-                         [](const auto& p) { return p.param.name; });
+                         testing_support::CaseName());
 
 // The clock runs down in play; when the shown seconds reach 0 the out-of-time state opens, and
 // the page's close either resumes (time bought) or leaves for the menu.
@@ -447,7 +488,7 @@ TEST_P(OutOfTimeTest, TheClockReportsAtZeroShownSeconds) {
 INSTANTIATE_TEST_SUITE_P(Close, OutOfTimeTest,
                          ::testing::Values(OutOfTimeCase{"GiveUpWithPointFourLeft", false},
                                            OutOfTimeCase{"BuyTime", true}),
-                         [](const auto& p) { return p.param.name; });
+                         testing_support::CaseName());
 
 TEST_F(GamePlayTest, ATutorialLevelHasNoClock) {
   UseCatalogue({MakeLevel("Level 1", 2, 2, true)});
@@ -532,7 +573,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, TutorialSpotsTest,
                          ::testing::Values(TutorialCase{"Pairs", GameMode::Normal, {-2.5f, 2.5f}},
                                            TutorialCase{
                                                "Triples", GameMode::Tripple, {-1.5f, 0.0f, 1.5f}}),
-                         [](const auto& p) { return p.param.name; });
+                         testing_support::CaseName());
 
 class RandomSpotsTest : public GamePlayTest, public ::testing::WithParamInterface<GameMode> {};
 
@@ -567,6 +608,7 @@ TEST_P(RandomSpotsTest, ItemsDropInsideTheFarTwoThirdsOfThePlayArea) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RandomSpotsTest,
-                         ::testing::Values(GameMode::Normal, GameMode::Tripple));
+                         ::testing::Values(GameMode::Normal, GameMode::Tripple),
+                         testing_support::PrintedName());
 
 }  // namespace

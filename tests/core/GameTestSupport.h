@@ -40,6 +40,7 @@
 #include "host/ScriptedPointer.h"
 #include "host/Time.h"
 #include "host/backends/headless/HeadlessAudio.h"
+#include "ModePrinter.h"
 #include "support/EngineFixture.h"
 
 namespace game_test {

@@ -16,71 +16,36 @@
 #include "host/SceneObject.h"
 #include "host/TriggerVolume.h"
 #include "host/World.h"
+#include "support/CaseNames.h"
 
 namespace {
 
-constexpr host::Vec3 HOLE_AT{0.0f, 0.0f, -5.0f};
-
-// Inside the column over the hole's opening (the trigger volume's footprint).
-bool InOpening(const host::Vec3& p) {
-  return std::abs(p.x - HOLE_AT.x) < 1.9f && std::abs(p.z - HOLE_AT.z) < 0.95f;
-}
-
-// A pair hole wired as the board builder wires it: two places, a door animator, a trigger
-// volume over the opening, and pools of destroyers and puffs.
+// The pair hole as the play scene builds it (shipped values), with pools of the sizes a test
+// asks for.
 class HoleTest : public board_test::BoardTest {
  protected:
   GameMode Mode() const override { return GameMode::Normal; }
 
   Hole& MakeHole(int destroyers, int puffs) {
-    auto& object = host::CreateObject("Hole");
-    object.GetTransform().SetPosition(HOLE_AT);
-    object.AddComponent<host::TriggerVolume>(
-        host::TriggerVolumeDef{.size = {3.8f, 2.4f, 1.9f}, .center = {0.0f, 1.2f, 0.0f}});
-    auto& door = host::CreateObject("Door", &object.GetTransform());
-    doorAnimator = &door.AddComponent<host::Animator>("Hole");
-    auto& place1 = Child(object, "Place1", {-0.95f, 0.7f, 0.0f});
-    auto& place2 = Child(object, "Place2", {0.95f, 0.7f, 0.0f});
-    std::vector<HoleDestoyer*> carriers;
-    for (int i = 0; i < destroyers; ++i) {
-      auto& carrier = Child(object, "HoleDestoyer" + std::to_string(i), host::Vec3(0.0f));
-      auto& animator = carrier.AddComponent<host::Animator>("Destroyer");
-      auto& coffin1 = Child(carrier, "coffin1", {-0.95f, 0.7f, 0.0f});
-      auto& coffin2 = Child(carrier, "coffin2", {0.95f, 0.7f, 0.0f});
-      carriers.push_back(&carrier.AddConfigured<HoleDestoyer>([&](HoleDestoyer& d) {
-        d._place1 = &coffin1.GetTransform();
-        d._place2 = &coffin2.GetTransform();
-        d._animator = &animator;
-      }));
-    }
-    std::vector<HoleParticle*> puffPool;
-    for (int i = 0; i < puffs; ++i) {
-      auto& puff = Child(object, "HoleParticle" + std::to_string(i), {0.0f, 0.7f, 0.0f});
-      auto& particles = puff.AddComponent<host::ParticleSystem>();
-      puffPool.push_back(&puff.AddConfigured<HoleParticle>([&](HoleParticle& p) {
-        p._Particles = {&particles};
-        p._DeactiveTime = 1.0f;
-      }));
-      puff.SetActive(false);
-    }
-    Hole& hole = object.AddConfigured<Hole>([&](Hole& h) {
-      h._place1 = &place1.GetTransform();
-      h._place2 = &place2.GetTransform();
-      h._animator = doorAnimator;
-      h._destroyers = carriers;
-      h._particles = puffPool;
-    });
+    values = ShippedBoard().hole;
+    values.destroyers = destroyers;
+    values.puffs = puffs;
+    Hole& hole = plumvale::BuildHole(values);
     session->m_hole = &hole;
+    doorAnimator = hole._animator;
     return hole;
   }
 
-  static host::SceneObject& Child(host::SceneObject& parent, const std::string& name,
-                                  const host::Vec3& local) {
-    auto& child = host::CreateObject(name, &parent.GetTransform());
-    child.GetTransform().SetLocalPosition(local);
-    return child;
+  // The hole's centre on the board.
+  host::Vec3 HoleAt() const { return values.position; }
+
+  // Inside the column over the hole's opening (the trigger volume's footprint).
+  bool InOpening(const host::Vec3& p) const {
+    return std::abs(p.x - HoleAt().x) < values.triggerSize.x / 2 &&
+           std::abs(p.z - HoleAt().z) < values.triggerSize.z / 2;
   }
 
+  plumvale::HoleValues values;
   host::Animator* doorAnimator = nullptr;
 };
 
@@ -115,6 +80,11 @@ TEST_F(HoleTest, WrongSecondTapPlaysWrongMatchAndKeepsTheFirst) {
   EXPECT_FALSE(hole.IsMatching());
 }
 
+// The third item's kind in the cases below: the pair's own (0) or another (1).
+std::string KindName(const ::testing::TestParamInfo<int32_t>& p) {
+  return p.param == 0 ? "SameKind" : "OtherKind";
+}
+
 // Taps while a pair is locked in (isPowerUpMatch) change nothing, whatever the kind.
 class LockedPairTest : public HoleTest, public ::testing::WithParamInterface<int32_t> {};
 
@@ -140,7 +110,7 @@ TEST_P(LockedPairTest, TapsDuringALockedPairAreIgnored) {
   EXPECT_EQ(Plays("Matched"), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(SameAndOtherKind, LockedPairTest, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Kinds, LockedPairTest, ::testing::Values(0, 1), KindName);
 
 TEST_F(HoleTest, PickingTheFirstItemUpEmptiesTheFirstPlace) {
   Hole& hole = MakeHole(2, 2);
@@ -165,12 +135,12 @@ class HeldItemTest : public HoleTest, public ::testing::WithParamInterface<Hover
 TEST_P(HeldItemTest, AHeldItemIsNeitherTakenNorPushedUntilReleased) {
   Hole& hole = MakeHole(2, 2);
   Item& other = MakeItem(1, {-3.0f, 0.5f, 0.0f});
-  Item& held = MakeItem(0, {4.0f, 0.5f, -5.0f});
+  Item& held = MakeItem(0, HoleAt() + host::Vec3(4.0f, 0.5f, 0.0f));
   Frames(2);
   if (GetParam().holeHoldsOtherKind) hole.TapOnItem(&other);
   Seconds(0.5f);
 
-  const host::Vec3 over = HOLE_AT + host::Vec3(0.6f, 1.2f, 0.3f);
+  const host::Vec3 over = HoleAt() + host::Vec3(0.6f, 1.2f, 0.3f);
   held.Grab(held.GetPos());
   held.Move(over);
   Seconds(1.5f);
@@ -194,7 +164,7 @@ TEST_P(HeldItemTest, AHeldItemIsNeitherTakenNorPushedUntilReleased) {
 INSTANTIATE_TEST_SUITE_P(Hover, HeldItemTest,
                          ::testing::Values(HoverCase{"EmptyHoleTakesIt", false},
                                            HoverCase{"OtherKindPushesIt", true}),
-                         [](const auto& param) { return param.param.name; });
+                         testing_support::CaseName());
 
 // A third item dropped into the hole while a pair is matching is pushed out, whatever its kind.
 class IntruderTest : public HoleTest, public ::testing::WithParamInterface<int32_t> {};
@@ -206,7 +176,7 @@ TEST_P(IntruderTest, AThirdItemDroppedWhileThePairMatchesIsPushedAway) {
   Frames(2);
   hole.TapOnItem(&first);
   hole.TapOnItem(&second);
-  Item& third = MakeItem(GetParam(), HOLE_AT + host::Vec3(0.6f, 1.5f, 0.3f));
+  Item& third = MakeItem(GetParam(), HoleAt() + host::Vec3(0.6f, 1.5f, 0.3f));
   Seconds(1.0f);
 
   EXPECT_FALSE(third.IsReserved());
@@ -215,14 +185,14 @@ TEST_P(IntruderTest, AThirdItemDroppedWhileThePairMatchesIsPushedAway) {
   EXPECT_FALSE(InOpening(third.GetPos()));
 }
 
-INSTANTIATE_TEST_SUITE_P(SameAndOtherKind, IntruderTest, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Kinds, IntruderTest, ::testing::Values(0, 1), KindName);
 
 TEST_F(HoleTest, ADroppedSecondItemCompletesThePairWithoutLockingIt) {
   Hole& hole = MakeHole(2, 2);
   Item& first = MakeItem(0, {-3.0f, 0.5f, 0.0f});
   Frames(2);
   hole.TapOnItem(&first);
-  Item& second = MakeItem(0, HOLE_AT + host::Vec3(0.5f, 1.5f, 0.0f));
+  Item& second = MakeItem(0, HoleAt() + host::Vec3(0.5f, 1.5f, 0.0f));
   Frames(3);
   EXPECT_EQ(hole.SecondItem.Get(), &second);
   EXPECT_TRUE(hole.IsMatching());
@@ -313,9 +283,8 @@ TEST_F(HoleTest, SetItemsLocksThePairIn) {
 
 TEST_F(HoleTest, DestroyRemovesTheHoleAndItsBoardPart) {
   Hole& hole = MakeHole(1, 1);
-  auto& ground = host::CreateObject("HoleGround");
-  hole.GroundObj = &ground;
-  const host::Ref<host::SceneObject> groundRef = &ground;
+  ASSERT_NE(hole.GroundObj, nullptr);
+  const host::Ref<host::SceneObject> groundRef = hole.GroundObj;
   const host::Ref<Hole> holeRef = &hole;
   hole.Destroy();
   Frames(1);

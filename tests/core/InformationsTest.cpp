@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 
 #include "core/LevelDataBase.h"
 #include "host/Errors.h"
 #include "host/Json.h"
 #include "host/PrefStore.h"
+#include "support/CaseNames.h"
 #include "tests/core/CatalogTestSupport.h"
 
 namespace {
@@ -26,6 +28,10 @@ struct CostCase {
   int32_t coin;
 };
 
+void PrintTo(const CostCase& c, std::ostream* os) {
+  *os << "level " << c.level;
+}
+
 class GetLevelCoinTest : public testing::TestWithParam<CostCase> {};
 
 TEST_P(GetLevelCoinTest, FirstCoveringRangeElseTheLastEntry) {
@@ -40,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CostCase{4, 10}, CostCase{5, 20},  // exactly maxLevel of [0, 5): next one
                     CostCase{7, 20}, CostCase{8, 30}, CostCase{9, 30}, CostCase{10, 30},
                     CostCase{1000, 30},  // beyond every range: last entry
-                    CostCase{-1, 30}));
+                    CostCase{-1, 30}),
+    testing_support::PrintedName());
 
 TEST(GetLevelCoin, EmptyTableIsAnError) {
   EXPECT_THROW((void)TableOf({}).GetLevelCoin(0), host::InvalidOperationError);

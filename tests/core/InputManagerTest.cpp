@@ -14,6 +14,7 @@
 #include "core/Hole.h"
 #include "core/Item.h"
 #include "core/SlotsManager.h"
+#include "support/CaseNames.h"
 #include "host/Camera.h"
 #include "host/Geometry.h"
 #include "host/Screen.h"
@@ -327,9 +328,7 @@ TEST_P(TrippleInputTest, AnItemStandingInTheBarCannotBePickedAgain) {
 }
 
 const auto MODES = ::testing::Values(GameMode::Normal, GameMode::Tripple);
-const auto MODE_NAME = [](const auto& p) {
-  return std::string(p.param == GameMode::Normal ? "Normal" : "Tripple");
-};
+const auto MODE_NAME = testing_support::PrintedName();
 INSTANTIATE_TEST_SUITE_P(Modes, InputManagerTest, MODES, MODE_NAME);
 INSTANTIATE_TEST_SUITE_P(Modes, DragThresholdTest, MODES, MODE_NAME);
 INSTANTIATE_TEST_SUITE_P(Modes, EdgeTest, MODES, MODE_NAME);

@@ -10,6 +10,7 @@
 #include "host/Files.h"
 #include "host/Json.h"
 #include "host/Resources.h"
+#include "support/CaseNames.h"
 #include "tests/core/CatalogTestSupport.h"
 
 namespace {
@@ -164,7 +165,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "parts[0].outline: an outline needs at least 3 points"},
         BadCase{R"({"shape": "star", "points": 5, "outerRadius": 0.2, "innerRadius": 0.3,
                     "depth": 0.1})",
-                "parts[0].innerRadius: expected less than outerRadius"}));
+                "parts[0].innerRadius: expected less than outerRadius"}),
+    // Named after the error: "parts_0_shape_unknown_shape_blob".
+    [](const testing::TestParamInfo<BadCase>& p) {
+      return testing_support::IdentifierOf(p.param.error);
+    });
 
 TEST(ItemTemplateData, AnItemNeedsParts) {
   const host::Json document =

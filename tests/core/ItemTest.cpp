@@ -10,6 +10,7 @@
 
 #include "BoardTestSupport.h"
 #include "core/ItemPrefab.h"
+#include "support/CaseNames.h"
 #include "host/Collider.h"
 #include "host/Outline.h"
 #include "host/Physics.h"
@@ -311,16 +312,12 @@ TEST_P(ItemTest, GoReadyForDieParksTheItemInTheCoffin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ItemTest, ::testing::Values(GameMode::Normal, GameMode::Tripple),
-                         [](const auto& p) {
-                           return p.param == GameMode::Normal ? "Normal" : "Tripple";
-                         });
+                         testing_support::PrintedName());
 INSTANTIATE_TEST_SUITE_P(Modes, TrippleItemTest, ::testing::Values(GameMode::Tripple),
-                         [](const auto&) { return "Tripple"; });
+                         testing_support::PrintedName());
 INSTANTIATE_TEST_SUITE_P(Modes, ItemQueryTest, ::testing::Values(GameMode::Normal),
-                         [](const auto&) { return "Normal"; });
+                         testing_support::PrintedName());
 INSTANTIATE_TEST_SUITE_P(Modes, PushTest, ::testing::Values(GameMode::Normal, GameMode::Tripple),
-                         [](const auto& p) {
-                           return p.param == GameMode::Normal ? "Normal" : "Tripple";
-                         });
+                         testing_support::PrintedName());
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "host/Files.h"
 #include "host/PrefStore.h"
 #include "host/Resources.h"
+#include "support/CaseNames.h"
 #include "tests/core/CatalogTestSupport.h"
 
 namespace {
@@ -50,6 +52,14 @@ struct DoneCase {
   bool done;
 };
 
+void PrintTo(const DoneCase& c, std::ostream* os) {
+  if (c.stored) {
+    *os << "stored " << c.value;
+  } else {
+    *os << "nothing stored";
+  }
+}
+
 class LevelDoneFlagTest : public LevelDataBaseTest, public testing::WithParamInterface<DoneCase> {};
 
 TEST_P(LevelDoneFlagTest, OnlyOneReadsAsDone) {
@@ -62,7 +72,8 @@ TEST_P(LevelDoneFlagTest, OnlyOneReadsAsDone) {
 INSTANTIATE_TEST_SUITE_P(StoredValues, LevelDoneFlagTest,
                          testing::Values(DoneCase{false, 0, false}, DoneCase{true, 1, true},
                                          DoneCase{true, 0, false}, DoneCase{true, 2, false},
-                                         DoneCase{true, -1, false}));
+                                         DoneCase{true, -1, false}),
+                         testing_support::PrintedName());
 
 TEST_F(LevelDataBaseTest, SetIsDoneStoresOneOrZeroUnderNameAndSuffix) {
   const LevelDataBase catalogue = MakeCatalogue(2);
@@ -145,6 +156,10 @@ struct TrippleCase {
   size_t trippleKinds;
 };
 
+void PrintTo(const TrippleCase& c, std::ostream* os) {
+  *os << c.pairKinds << " pair kinds";
+}
+
 class CalculateTrippleTest : public testing::TestWithParam<TrippleCase> {};
 
 TEST_P(CalculateTrippleTest, KeepsAllBelowSevenElseAMultipleOfSix) {
@@ -172,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, CalculateTrippleTest,
                          testing::Values(TrippleCase{0, 0}, TrippleCase{3, 3}, TrippleCase{6, 6},
                                          TrippleCase{7, 6}, TrippleCase{8, 6}, TrippleCase{11, 6},
                                          TrippleCase{12, 12}, TrippleCase{13, 12},
-                                         TrippleCase{30, 30}, TrippleCase{35, 30}));
+                                         TrippleCase{30, 30}, TrippleCase{35, 30}),
+                         testing_support::PrintedName());
 
 TEST(LevelDataBaseTools, DeleteTripplesKeepsTheFirstLevelsList) {
   LevelDataBase catalogue = MakeCatalogue(4);

@@ -3,6 +3,7 @@
 // bookkeeping.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include "host/Log.h"
 #include "host/PrefStore.h"
 #include "host/World.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -58,6 +60,58 @@ TEST_F(SceneFlowTest, FirstLaunchGoesStraightIntoTheFirstLevelInModeTripple) {
             LevelDataBase::Instance().Levels[0].TrippleItems.size());
 }
 
+// The stored mode decides how a new player's first level is built; a value that names no mode
+// plays pairs (a level with the hole and no bar would be neither mode), said once in the log.
+struct StoredModeCase {
+  std::string name;
+  std::optional<int32_t> stored;  // absent: nothing stored
+  GameMode played;
+  bool warned;
+};
+
+class StoredModeTest : public SceneFlowTest,
+                       public ::testing::WithParamInterface<StoredModeCase> {};
+
+TEST_P(StoredModeTest, TheFirstLevelIsBuiltInTheStoredModeOrInModeNormal) {
+  if (GetParam().stored) host::Prefs::SetInt(MainManager::CURRENT_MODE_KEY, *GetParam().stored);
+
+  engine->Scenes().LoadFirstScene();
+  ASSERT_TRUE(RunUntil([] {
+    return GamePlay::Instance() != nullptr && !GamePlay::Instance()->Matches.empty();
+  })) << "no level was built";
+  Settle();
+
+  const GamePlay& session = *GamePlay::Instance();
+  const LevelDataBase::Level& level = LevelDataBase::Instance().Levels[0];
+  const bool pairs = GetParam().played == GameMode::Normal;
+  EXPECT_EQ(MainManager::Instance()->CurrentMode, GetParam().played);
+  EXPECT_EQ(session.Matches.size(), pairs ? level.Items.size() : level.TrippleItems.size());
+  for (const GamePlay::Match& match : session.Matches) {
+    EXPECT_EQ(match.Items.size(), pairs ? 2u : 3u);
+  }
+  EXPECT_EQ(session.m_hole != nullptr, pairs);  // one of the two, never both or neither
+  EXPECT_EQ(session.m_slots != nullptr, !pairs);
+  size_t warnings = 0;
+  for (const host::LogMessage& m : logs.AtLevel(host::LogLevel::Warning)) {
+    if (m.text.find("Stored game mode") != std::string::npos) ++warnings;
+  }
+  EXPECT_EQ(warnings, GetParam().warned ? 1u : 0u);
+  // What the menu's mode selector wrote stays until it writes again.
+  if (GetParam().stored) {
+    EXPECT_EQ(MainManager::Instance()->CurrentModeInfo(), *GetParam().stored);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StoredModeTest,
+    ::testing::Values(StoredModeCase{"Absent", std::nullopt, GameMode::Tripple, false},
+                      StoredModeCase{"Normal", 0, GameMode::Normal, false},
+                      StoredModeCase{"Tripple", 1, GameMode::Tripple, false},
+                      StoredModeCase{"Two", 2, GameMode::Normal, true},
+                      StoredModeCase{"Negative", -1, GameMode::Normal, true},
+                      StoredModeCase{"Large", 1000000, GameMode::Normal, true}),
+    testing_support::CaseName());
+
 class ReturningPlayerTest : public SceneFlowTest, public ::testing::WithParamInterface<int32_t> {};
 
 TEST_P(ReturningPlayerTest, APlayerWithProgressGoesToTheFirstScene) {
@@ -75,7 +129,10 @@ TEST_P(ReturningPlayerTest, APlayerWithProgressGoesToTheFirstScene) {
   EXPECT_EQ(MainManager::Instance()->PlayGameCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Progress, ReturningPlayerTest, ::testing::Values(1, 5, 64));
+INSTANTIATE_TEST_SUITE_P(Progress, ReturningPlayerTest, ::testing::Values(1, 5, 64),
+                         [](const ::testing::TestParamInfo<int32_t>& p) {
+                           return "CurrentLevel" + std::to_string(p.param);
+                         });
 
 // A scene opened before the start-up scene goes through it. The menu records itself and comes
 // back whatever the progress; the play scene does not, so the player lands where a launch would.
@@ -130,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                        2,
                        {"GamePlay", "Core", "Menu"},
                        SceneEnum::Menu}),
-    [](const auto& p) { return p.param.name; });
+    testing_support::CaseName());
 
 TEST_F(SceneFlowTest, ACatchSceneIsRecordedByTheOpenedSceneAndClearedByTheStartUpScene) {
   Scenes::Load(SceneEnum::Menu, true);
@@ -178,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Progress, CheckNextLevelTest,
                                            NextLevelCase{"OnlyTheSecond", {1}, 2},
                                            NextLevelCase{"OnlyTheLast", {3}, 4},
                                            NextLevelCase{"All", {0, 1, 2, 3}, 4}),
-                         [](const auto& p) { return p.param.name; });
+                         testing_support::CaseName());
 
 TEST_F(SceneFlowTest, PlayGameTwiceCountsTwoPlays) {
   BootToMenu(GameMode::Normal);
@@ -275,6 +332,6 @@ INSTANTIATE_TEST_SUITE_P(Indexes, PlayLevelOutsideTest,
                          ::testing::Values(BadIndexCase{"NegativeFromUpdate", -1, true},
                                            BadIndexCase{"PastTheEndFromUpdate", 1, true},
                                            BadIndexCase{"PastTheEndFromADelayedCall", 1, false}),
-                         [](const auto& p) { return p.param.name; });
+                         testing_support::CaseName());
 
 }  // namespace

@@ -20,73 +20,25 @@
 #include "host/TriggerVolume.h"
 #include "host/UIImage.h"
 #include "host/World.h"
+#include "support/CaseNames.h"
 
 namespace {
 
-constexpr host::Vec3 BAR_AT{0.0f, 0.0f, -5.5f};
-constexpr float SPACING = 1.3f;
-
-// A slot bar wired as the board builder wires it, switched on as in mode Tripple.
+// The slot bar as the play scene builds it (shipped values), switched on as in mode Tripple,
+// with as many slots and pools as a test asks for.
 class SlotsManagerTest : public board_test::BoardTest {
  protected:
   GameMode Mode() const override { return GameMode::Tripple; }
 
   SlotsManager& MakeBar(int slotCount = 7, int destroyers = 2, int puffs = 2) {
-    auto& object = host::CreateObject("Slots");
-    object.GetTransform().SetPosition(BAR_AT);
-    object.AddComponent<host::TriggerVolume>(
-        host::TriggerVolumeDef{.size = {9.8f, 2.4f, 1.9f}, .center = {0.0f, 1.2f, 0.0f}});
-    std::vector<Slot*> slots;
-    const float firstX = -0.5f * SPACING * static_cast<float>(slotCount - 1);
-    for (int i = 0; i < slotCount; ++i) {
-      auto& slotObject = Child(object, "Slot" + std::to_string(i),
-                               {firstX + SPACING * static_cast<float>(i), 0.0f, 0.0f});
-      auto& place = Child(slotObject, "Place", {0.0f, 0.55f, 0.0f});
-      auto& lock = Child(slotObject, "Lock", host::Vec3(0.0f));
-      slots.push_back(&slotObject.AddConfigured<Slot>([&](Slot& s) {
-        s.MyTransform = &place.GetTransform();
-        s.LockObj = &lock;
-      }));
-    }
-    std::vector<SlotDestroyer*> carriers;
-    for (int i = 0; i < destroyers; ++i) {
-      auto& carrier = Child(object, "SlotDestroyer" + std::to_string(i), host::Vec3(0.0f));
-      auto& animator = carrier.AddComponent<host::Animator>("SlotDestroyer");
-      auto& c1 = Child(carrier, "coffin1", {-SPACING, 0.0f, 0.0f});
-      auto& c2 = Child(carrier, "coffin2", host::Vec3(0.0f));
-      auto& c3 = Child(carrier, "coffin3", {SPACING, 0.0f, 0.0f});
-      carriers.push_back(&carrier.AddConfigured<SlotDestroyer>([&](SlotDestroyer& d) {
-        d._place1 = &c1.GetTransform();
-        d._place2 = &c2.GetTransform();
-        d._place3 = &c3.GetTransform();
-        d._animator = &animator;
-      }));
-    }
-    std::vector<HoleParticle*> puffPool;
-    for (int i = 0; i < puffs; ++i) {
-      auto& puff = Child(object, "SlotParticle" + std::to_string(i), host::Vec3(0.0f));
-      auto& particles = puff.AddComponent<host::ParticleSystem>();
-      puffPool.push_back(&puff.AddConfigured<HoleParticle>([&](HoleParticle& p) {
-        p._Particles = {&particles};
-        p._DeactiveTime = 1.0f;
-      }));
-      puff.SetActive(false);
-    }
-    SlotsManager& bar = object.AddConfigured<SlotsManager>([&](SlotsManager& s) {
-      s.Slots = slots;
-      s._destroyers = carriers;
-      s._particles = puffPool;
-    });
+    values = ShippedBoard().slots;
+    values.slotCount = slotCount;
+    values.destroyers = destroyers;
+    values.puffs = puffs;
+    SlotsManager& bar = plumvale::BuildSlots(values);
     session->m_slots = &bar;
     bar.Active();
     return bar;
-  }
-
-  static host::SceneObject& Child(host::SceneObject& parent, const std::string& name,
-                                  const host::Vec3& local) {
-    auto& child = host::CreateObject(name, &parent.GetTransform());
-    child.GetTransform().SetLocalPosition(local);
-    return child;
   }
 
   // Items standing on the board in a row, one per kind given.
@@ -117,6 +69,7 @@ class SlotsManagerTest : public board_test::BoardTest {
     return items;
   }
 
+  plumvale::SlotsValues values;
   int made = 0;
 };
 
@@ -253,13 +206,15 @@ TEST_F(SlotsManagerTest, TheSameItemTappedAgainKeepsOneEntry) {
 
 TEST_F(SlotsManagerTest, AnItemDroppedOntoTheBarIsPushedBackAlongZ) {
   SlotsManager& bar = MakeBar();
-  const host::Vec3 start = BAR_AT + host::Vec3(0.4f, 1.5f, 0.0f);
+  const host::Vec3 at = values.position;
+  const host::Vec3 start = at + host::Vec3(0.4f, 1.5f, 0.0f);
   Item& item = MakeItem(A, start);
   Seconds(1.0f);
   EXPECT_TRUE(bar.CurrentItems.empty());
   EXPECT_FALSE(item.IsReserved());
-  // Away from the plane z = -2, which lies on the board side of this bar: towards -z.
-  EXPECT_LT(item.GetPos().z, BAR_AT.z - 0.95f);
+  // Straight along z, away from the plane z = PUSH_PLANE_Z, until it is off the bar.
+  const float away = at.z > SlotsManager::PUSH_PLANE_Z ? 1.0f : -1.0f;
+  EXPECT_GT(away * (item.GetPos().z - at.z), values.triggerSize.z / 2);
   EXPECT_NEAR(item.GetPos().x, start.x, 0.3f);
 }
 
@@ -289,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Bars, PotentialItemsTest,
                                            PotentialCase{"OneAThenTwoB", {A, B, B}, {1, 2}},
                                            PotentialCase{"TwoAThenTwoB", {A, A, B, B}, {0, 1}},
                                            PotentialCase{"TiesByBarOrder", {B, A, A, B}, {0, 3}}),
-                         [](const auto& param) { return param.param.name; });
+                         testing_support::CaseName());
 
 TEST_F(SlotsManagerTest, NoPotentialItemsWhileTheBarIsInWork) {
   SlotsManager& bar = MakeBar();
@@ -347,6 +302,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HelperCase{"Tripple", GameMode::Tripple, true, false, 200.0f},
                       HelperCase{"Normal", GameMode::Normal, true, true, 90.0f},
                       HelperCase{"TrippleWithoutUi", GameMode::Tripple, false, true, 90.0f}),
-    [](const auto& param) { return param.param.name; });
+    testing_support::CaseName());
 
 }  // namespace

@@ -37,7 +37,7 @@
 
 // Test names and messages say the mode.
 static void PrintTo(GameMode mode, std::ostream* os) {
-  *os << (mode == GameMode::Normal ? "Normal" : "Tripple");
+  *os << GameModeName(mode);
 }
 
 namespace {
@@ -189,16 +189,12 @@ int ColourSectors(const host::RgbaImage& image, const Box& box, const std::optio
   return sectors;
 }
 
-const char* ModeName(GameMode mode) {
-  return mode == GameMode::Normal ? "Normal" : "Tripple";
-}
-
 class PictureTest : public ::testing::TestWithParam<GameMode> {};
 
 TEST_P(PictureTest, TheFirstLevelIsDrawnWithItsItemsAndBoardParts) {
   if (!Installed("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
   const GameMode mode = GetParam();
-  const char* modeName = ModeName(mode);
+  const char* modeName = GameModeName(mode);
   testing_support::TempDir dir;
   const fs::path picture = dir / "shot.png";
   const fs::path log = dir / "run.log";
@@ -256,7 +252,7 @@ TEST_P(PictureTest, TheFirstLevelIsDrawnWithItsItemsAndBoardParts) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, PictureTest, ::testing::Values(GameMode::Normal, GameMode::Tripple),
                          [](const ::testing::TestParamInfo<GameMode>& p) {
-                           return std::string(ModeName(p.param));
+                           return std::string(GameModeName(p.param));
                          });
 
 }  // namespace

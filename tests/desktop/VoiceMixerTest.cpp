@@ -12,6 +12,7 @@
 #include "host/AudioSource.h"
 #include "host/Engine.h"
 #include "host/World.h"
+#include "support/CaseNames.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -80,7 +81,8 @@ TEST_P(MixerLevelTest, SourcesPlayAtTheirVolumeTimesTheGroupsDecibelGain) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, MixerLevelTest,
                          ::testing::Values(LevelCase{0.0f, 1.0f}, LevelCase{-6.0f, 1.0f},
-                                           LevelCase{-20.0f, 0.5f}, LevelCase{-80.0f, 1.0f}));
+                                           LevelCase{-20.0f, 0.5f}, LevelCase{-80.0f, 1.0f}),
+                         testing_support::PrintedName());
 
 TEST_F(VoiceMixerTest, MutingAGroupGlidesItsSourcesToSilenceWithoutAClick) {
   Source(Constant("Loop", 0.5f, 2.0f), 1.0f, "Music", true).Play();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "host/Json.h"
 #include "host/Time.h"
 #include "host/World.h"
+#include "support/CaseNames.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -73,7 +75,10 @@ TEST_P(AnimatorEventTest, EventAtHalfASecondFiresOnceInTheFrameThatPassesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameLengths, AnimatorEventTest,
-                         ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f, 0.07f, 0.1f, 0.25f));
+                         ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f, 0.07f, 0.1f, 0.25f),
+                         [](const ::testing::TestParamInfo<float>& p) {
+                           return testing_support::IdentifierOf(std::to_string(p.param)) + "_s";
+                         });
 
 TEST_F(AnimatorTest, TimeScaleZeroFreezesTheClipAndItsEvents) {
   auto& animator = host::CreateObject("Clip").AddComponent<host::Animator>(Controller(ONE_EVENT));
@@ -153,7 +158,10 @@ TEST_P(PageCloseTest, CloseEndsAfter0525SecondsBeforeTheDelayedHideRuns) {
   EXPECT_TRUE(animator.IsInState("Closed"));  // and it stays closed
 }
 
-INSTANTIATE_TEST_SUITE_P(UpdateOrder, PageCloseTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(UpdateOrder, PageCloseTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return std::string(p.param ? "LogicFirst" : "AnimatorFirst");
+                         });
 
 // ---- bools, exit times, restarts ----
 
@@ -223,6 +231,10 @@ struct PoseCase {
   float rotationY;
 };
 
+void PrintTo(const PoseCase& c, std::ostream* os) {
+  *os << "at " << c.time << " s";
+}
+
 class AnimatorPoseTest : public AnimatorTest, public ::testing::WithParamInterface<PoseCase> {};
 
 TEST_P(AnimatorPoseTest, TracksInterpolateLinearlyAndHoldTheirEnds) {
@@ -249,7 +261,8 @@ INSTANTIATE_TEST_SUITE_P(Times, AnimatorPoseTest,
                                            PoseCase{0.5f, 2.0f, 2.0f, 0.5f, 90.0f},
                                            PoseCase{0.625f, 2.25f, 2.0f, 0.75f, 67.5f},
                                            PoseCase{1.0f, 3.0f, 2.0f, 1.0f, 0.0f},
-                                           PoseCase{2.0f, 3.0f, 2.0f, 1.0f, 0.0f}));
+                                           PoseCase{2.0f, 3.0f, 2.0f, 1.0f, 0.0f}),
+                         testing_support::PrintedName());
 
 // ---- data ----
 
@@ -293,7 +306,10 @@ INSTANTIATE_TEST_SUITE_P(
             "transitions[0].when.Go: a trigger condition can only be true (the trigger is set)"},
         BadControllerCase{
             R"({"parameters": {"Go": 1}, "states": [{"name": "A", "length": 1}]})",
-            "parameters.Go: expected true or false (a bool and its default) or \"trigger\""}));
+            "parameters.Go: expected true or false (a bool and its default) or \"trigger\""}),
+    [](const ::testing::TestParamInfo<BadControllerCase>& p) {
+      return testing_support::IdentifierOf(p.param.error);
+    });
 
 // The controllers the game drives, with the parameters and events its components use.
 struct ShippedCase {

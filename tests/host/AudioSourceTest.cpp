@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "host/Audio.h"
@@ -12,6 +13,7 @@
 #include "host/Time.h"
 #include "host/World.h"
 #include "host/backends/headless/HeadlessAudio.h"
+#include "support/CaseNames.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -158,6 +160,10 @@ struct DecibelCase {
   float gain;
 };
 
+void PrintTo(const DecibelCase& c, std::ostream* os) {
+  *os << c.decibels << " dB";
+}
+
 class DecibelTest : public ::testing::TestWithParam<DecibelCase> {};
 
 TEST_P(DecibelTest, GainIsTenToTheDecibelsOverTwenty) {
@@ -173,6 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, DecibelTest,
                          ::testing::Values(DecibelCase{0.0f, 1.0f}, DecibelCase{-6.0f, 0.501187f},
                                            DecibelCase{-20.0f, 0.1f}, DecibelCase{6.0f, 1.995262f},
                                            DecibelCase{-79.0f, 0.000112202f},
-                                           DecibelCase{-80.0f, 0.0f}, DecibelCase{-100.0f, 0.0f}));
+                                           DecibelCase{-80.0f, 0.0f}, DecibelCase{-100.0f, 0.0f}),
+                         testing_support::PrintedName());
 
 }  // namespace

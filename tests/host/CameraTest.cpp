@@ -11,6 +11,7 @@
 #include "host/Geometry.h"
 #include "host/Screen.h"
 #include "host/World.h"
+#include "support/CaseNames.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -119,6 +120,10 @@ struct FieldOfViewCase {
   float vertical;  // degrees
 };
 
+void PrintTo(const FieldOfViewCase& c, std::ostream* os) {
+  *os << c.horizontal << " degrees across at aspect " << c.aspect;
+}
+
 class FieldOfViewTest : public ::testing::TestWithParam<FieldOfViewCase> {};
 
 TEST_P(FieldOfViewTest, HorizontalAndVerticalAnglesConvertBothWays) {
@@ -133,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Angles, FieldOfViewTest,
                          ::testing::Values(FieldOfViewCase{60.0f, 0.5f, 98.21f},  // tall phone
                                            FieldOfViewCase{60.0f, 1.0f, 60.0f},
                                            FieldOfViewCase{90.0f, 2.0f, 53.13f},
-                                           FieldOfViewCase{60.0f, 1080.0f / 1920.0f, 91.49f}));
+                                           FieldOfViewCase{60.0f, 1080.0f / 1920.0f, 91.49f}),
+                         testing_support::PrintedName());
 
 TEST(CameraTest, TheMainCameraIsTheEnabledOneTaggedMainCameraElseTheFirstEnabled) {
   TempDir dir;

@@ -4,6 +4,7 @@
 
 #include "host/Engine.h"
 #include "host/World.h"
+#include "support/CaseNames.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -11,6 +12,7 @@ namespace {
 using host::Vec3;
 
 struct BendCase {
+  const char* name;
   Vec3 flat;
   Vec3 camera;
   Vec3 bent;
@@ -29,11 +31,11 @@ TEST_P(CurvedWorldBendTest, DropsWithTheSquareOfTheDistanceAlongZ) {
 
 INSTANTIATE_TEST_SUITE_P(
     Points, CurvedWorldBendTest,
-    ::testing::Values(BendCase{{0, 0, 3}, {0, 5, 0}, {0, 0, 3}},            // inside the flat zone
-                      BendCase{{1, 0, 15}, {0, 5, 0}, {1.1f, -0.5f, 15}},   // 10 past it
-                      BendCase{{0, 2, -15}, {0, 5, 0}, {0.1f, 1.5f, -15}},  // behind, the same
-                      BendCase{
-                          {0, 0, 125}, {0, 5, 100}, {0.4f, -2.0f, 125}}));  // follows the camera
+    ::testing::Values(BendCase{"InsideTheFlatZone", {0, 0, 3}, {0, 5, 0}, {0, 0, 3}},
+                      BendCase{"TenPastIt", {1, 0, 15}, {0, 5, 0}, {1.1f, -0.5f, 15}},
+                      BendCase{"BehindTheSame", {0, 2, -15}, {0, 5, 0}, {0.1f, 1.5f, -15}},
+                      BendCase{"FollowsTheCamera", {0, 0, 125}, {0, 5, 100}, {0.4f, -2.0f, 125}}),
+    testing_support::CaseName());
 
 TEST(CurvedWorldTest, TheLastAttachedBendIsTheCurrentOne) {
   testing_support::TempDir dir;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -105,11 +108,29 @@ TEST(EventTest, RemoveAllDropsEveryHandlerOfAnObject) {
 // Which handler the first one removes while the event is raised.
 enum class Removes { Itself, LaterHandler, EarlierHandler };
 
+void PrintTo(Removes removes, std::ostream* os) {
+  switch (removes) {
+    case Removes::Itself:
+      *os << "Itself";
+      return;
+    case Removes::LaterHandler:
+      *os << "LaterHandler";
+      return;
+    case Removes::EarlierHandler:
+      *os << "EarlierHandler";
+      return;
+  }
+}
+
 struct RemoveCase {
   Removes removes;
   Lines wantFirstRaise;
   Lines wantSecondRaise;
 };
+
+void PrintTo(const RemoveCase& c, std::ostream* os) {
+  PrintTo(c.removes, os);
+}
 
 class EventRemoveWhileRaisingTest : public ::testing::TestWithParam<RemoveCase> {};
 
@@ -149,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RemoveCase{Removes::Itself, {"early", "remover", "late"}, {"early", "late"}},
         RemoveCase{Removes::LaterHandler, {"early", "remover"}, {"early", "remover"}},
-        RemoveCase{Removes::EarlierHandler, {"early", "remover", "late"}, {"remover", "late"}}));
+        RemoveCase{Removes::EarlierHandler, {"early", "remover", "late"}, {"remover", "late"}}),
+    testing_support::PrintedName());
 
 TEST(EventTest, HandlerThatRemovesItselfKeepsItsStateUntilItReturns) {
   // A one-shot handler: it unsubscribes first, then uses what it captured.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "host/SceneObject.h"
 #include "host/Time.h"
 #include "host/World.h"
+#include "support/CaseNames.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -125,6 +127,11 @@ TEST_F(LifecycleTest, CallbacksComeInLifecycleOrder) {
 
 enum class BuiltBy { TestBody, AdditiveScene, SingleScene };
 
+void PrintTo(BuiltBy by, std::ostream* os) {
+  static constexpr const char* NAMES[] = {"TestBody", "AdditiveScene", "SingleScene"};
+  *os << NAMES[static_cast<int>(by)];
+}
+
 class StartAfterCreationTest : public LifecycleTest,
                                public ::testing::WithParamInterface<BuiltBy> {};
 
@@ -162,13 +169,18 @@ TEST_P(StartAfterCreationTest, StartSeesEveryObjectCreatedInTheSameStep) {
 
 INSTANTIATE_TEST_SUITE_P(Builders, StartAfterCreationTest,
                          ::testing::Values(BuiltBy::TestBody, BuiltBy::AdditiveScene,
-                                           BuiltBy::SingleScene));
+                                           BuiltBy::SingleScene),
+                         testing_support::PrintedName());
 
 struct FixedStepCase {
   float timeScale;
   int frames;  // of 1/60 s
   int wantSteps;
 };
+
+void PrintTo(const FixedStepCase& c, std::ostream* os) {
+  *os << c.frames << " frames at time scale " << c.timeScale;
+}
 
 class FixedStepTest : public LifecycleTest, public ::testing::WithParamInterface<FixedStepCase> {};
 
@@ -193,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Scales, FixedStepTest,
                                            FixedStepCase{0.5f, 60, 25}, FixedStepCase{0.0f, 60, 0},
                                            FixedStepCase{2.0f, 60, 100},
                                            FixedStepCase{1.0f, 1, 0},  // shorter than a step
-                                           FixedStepCase{1.0f, 2, 1}));
+                                           FixedStepCase{1.0f, 2, 1}),
+                         testing_support::PrintedName());
 
 TEST_F(LifecycleTest, SlowFrameCatchesUpAFewStepsAndDropsTheRest) {
   Probe& probe = AddProbe("Body");
@@ -216,6 +229,11 @@ TEST_F(LifecycleTest, LateUpdateComesAfterEveryUpdate) {
 }
 
 enum class Switch { Object, Parent, Behaviour };
+
+void PrintTo(Switch what, std::ostream* os) {
+  static constexpr const char* NAMES[] = {"Object", "Parent", "Behaviour"};
+  *os << NAMES[static_cast<int>(what)];
+}
 
 class SwitchOffTest : public LifecycleTest, public ::testing::WithParamInterface<Switch> {
  protected:
@@ -260,7 +278,8 @@ TEST_P(SwitchOffTest, SwitchingOffAndOnCallsOnDisableAndOnEnable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, SwitchOffTest,
-                         ::testing::Values(Switch::Object, Switch::Parent, Switch::Behaviour));
+                         ::testing::Values(Switch::Object, Switch::Parent, Switch::Behaviour),
+                         testing_support::PrintedName());
 
 TEST_F(LifecycleTest, ParentSwitchLeavesAnInactiveChildAlone) {
   auto& parent = host::CreateObject("Parent");
@@ -358,10 +377,20 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
 
 enum class Phase { Start, FixedUpdate, Update, LateUpdate };
 
+void PrintTo(Phase phase, std::ostream* os) {
+  static constexpr const char* NAMES[] = {"Start", "FixedUpdate", "Update", "LateUpdate"};
+  *os << NAMES[static_cast<int>(phase)];
+}
+
 struct SpawnCase {
   Phase phase;
   int wantStartFrame;  // the spawner acts in frame 2
 };
+
+void PrintTo(const SpawnCase& c, std::ostream* os) {
+  *os << "In";
+  PrintTo(c.phase, os);
+}
 
 class SpawnTest : public LifecycleTest, public ::testing::WithParamInterface<SpawnCase> {};
 
@@ -403,7 +432,8 @@ INSTANTIATE_TEST_SUITE_P(Phases, SpawnTest,
                          ::testing::Values(SpawnCase{Phase::Start, 2},
                                            SpawnCase{Phase::FixedUpdate, 2},
                                            SpawnCase{Phase::Update, 3},
-                                           SpawnCase{Phase::LateUpdate, 3}));
+                                           SpawnCase{Phase::LateUpdate, 3}),
+                         testing_support::PrintedName());
 
 TEST_F(LifecycleTest, InstantiatedPrefabIsPlacedAndStartsAfterItsBuilderFinished) {
   bool shadowSeenAtStart = false;
@@ -441,6 +471,11 @@ struct ThrowCase {
   Thrown thrown;
   const char* wantText;
 };
+
+void PrintTo(const ThrowCase& c, std::ostream* os) {
+  static constexpr const char* NAMES[] = {"EngineError", "StdError", "NotAnException"};
+  *os << NAMES[static_cast<int>(c.thrown)];
+}
 
 [[noreturn]] void Throw(Thrown thrown) {
   switch (thrown) {
@@ -509,7 +544,8 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(Phase::Start, Phase::FixedUpdate, Phase::Update, Phase::LateUpdate),
         ::testing::Values(ThrowCase{Thrown::EngineError, "the bar is full"},
                           ThrowCase{Thrown::StdError, "std::runtime_error: the bar is full"},
-                          ThrowCase{Thrown::NotAnException, "unknown exception"})));
+                          ThrowCase{Thrown::NotAnException, "unknown exception"})),
+    testing_support::PrintedName());
 
 // ---- platform notifications and teardown ----
 

@@ -50,12 +50,13 @@ TEST_P(LogLevelTest, MessageReachesSubscribersWithItsLevel) {
   EXPECT_STREQ(host::LogLevelName(c.level), c.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LogLevelTest,
-                         ::testing::Values(LevelCase{LogLevel::Information, "info", WriteInfo},
-                                           LevelCase{LogLevel::Warning, "warning", WriteWarning},
-                                           LevelCase{LogLevel::Error, "error", WriteError},
-                                           LevelCase{LogLevel::Exception, "exception",
-                                                     WriteException}));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LogLevelTest,
+    ::testing::Values(LevelCase{LogLevel::Information, "info", WriteInfo},
+                      LevelCase{LogLevel::Warning, "warning", WriteWarning},
+                      LevelCase{LogLevel::Error, "error", WriteError},
+                      LevelCase{LogLevel::Exception, "exception", WriteException}),
+    [](const testing::TestParamInfo<LevelCase>& p) { return std::string(p.param.name); });
 
 TEST(LogTest, RemovedSubscriberHearsNothingMore) {
   LogRecorder kept;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "host/Engine.h"
 #include "host/Time.h"
 #include "host/World.h"
+#include "support/CaseNames.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -23,6 +26,10 @@ struct LifetimeCase {
   float duration;
   float lifetime;
 };
+
+void PrintTo(const LifetimeCase& c, std::ostream* os) {
+  *os << "emits " << c.duration << " s, lives " << c.lifetime << " s";
+}
 
 class ParticleLifetimeTest : public ParticleSystemTest,
                              public ::testing::WithParamInterface<LifetimeCase> {};
@@ -49,7 +56,8 @@ TEST_P(ParticleLifetimeTest, PlaysUntilDurationAndLifetimeHavePassedInGameTime) 
 
 INSTANTIATE_TEST_SUITE_P(Timings, ParticleLifetimeTest,
                          ::testing::Values(LifetimeCase{0.5f, 1.0f}, LifetimeCase{1.0f, 0.25f},
-                                           LifetimeCase{0.1f, 0.1f}));
+                                           LifetimeCase{0.1f, 0.1f}),
+                         testing_support::PrintedName());
 
 TEST_F(ParticleSystemTest, TimeScaleZeroHoldsTheEffect) {
   auto& puff = host::CreateObject("Puff").AddComponent<host::ParticleSystem>(

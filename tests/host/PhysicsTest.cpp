@@ -15,6 +15,7 @@
 #include "host/Rigidbody.h"
 #include "host/SceneObject.h"
 #include "host/World.h"
+#include "support/CaseNames.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -121,6 +122,7 @@ TEST_F(PhysicsTest, TheSameDropGivesTheSamePosesRunAfterRun) {
 }
 
 struct ForceCase {
+  const char* name;
   host::ForceMode mode;
   float amount;  // along x
 };
@@ -142,11 +144,13 @@ TEST_P(ForceModeTest, OneStepChangesTheSpeedByPointEight) {
   EXPECT_NEAR(body.Position().x, 0.8f * STEP + body.Velocity().x * STEP, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
-                         ::testing::Values(ForceCase{host::ForceMode::Force, 20000.0f},
-                                           ForceCase{host::ForceMode::Acceleration, 40.0f},
-                                           ForceCase{host::ForceMode::Impulse, 400.0f},
-                                           ForceCase{host::ForceMode::VelocityChange, 0.8f}));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ForceModeTest,
+    ::testing::Values(ForceCase{"Force", host::ForceMode::Force, 20000.0f},
+                      ForceCase{"Acceleration", host::ForceMode::Acceleration, 40.0f},
+                      ForceCase{"Impulse", host::ForceMode::Impulse, 400.0f},
+                      ForceCase{"VelocityChange", host::ForceMode::VelocityChange, 0.8f}),
+    testing_support::CaseName());
 
 TEST_F(PhysicsTest, ForcesAddUpOverAStepAndAreThenCleared) {
   host::Rigidbody& body =

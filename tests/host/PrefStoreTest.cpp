@@ -17,6 +17,7 @@
 #include "host/Engine.h"
 #include "host/Errors.h"
 #include "host/Log.h"
+#include "support/CaseNames.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -69,8 +70,9 @@ const std::vector<PrefCase> CASES = {
     {"k\xC3\xA9y with spaces", std::string("x"), "string", "x"},
 };
 
-std::string CaseName(const testing::TestParamInfo<PrefCase>& info) {
-  return "Case" + std::to_string(info.index);
+// Named after the key: "LevelIndex", "k_y_with_spaces".
+std::string KeyName(const testing::TestParamInfo<PrefCase>& info) {
+  return testing_support::IdentifierOf(info.param.key);
 }
 
 class PrefStoreValueTest : public testing::TestWithParam<PrefCase> {
@@ -140,7 +142,7 @@ TEST_P(PrefStoreValueTest, ValueSurvivesKillRightAfterTheSetterReturned) {
   EXPECT_EQ(store.GetInt("Before"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PrefStoreValueTest, testing::ValuesIn(CASES), CaseName);
+INSTANTIATE_TEST_SUITE_P(Kinds, PrefStoreValueTest, testing::ValuesIn(CASES), KeyName);
 
 class PrefStoreTest : public testing::Test {
  protected:

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <ostream>
 #include <vector>
 
 #include "host/Engine.h"
+#include "support/CaseNames.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -49,6 +51,10 @@ struct FloatRangeCase {
   float max;
 };
 
+void PrintTo(const FloatRangeCase& c, std::ostream* os) {
+  *os << "from " << c.min << " to " << c.max;
+}
+
 class RandomFloatRangeTest : public ::testing::TestWithParam<FloatRangeCase> {};
 
 TEST_P(RandomFloatRangeTest, ValuesStayWithinBothBounds) {
@@ -76,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Ranges, RandomFloatRangeTest,
                                            FloatRangeCase{-1.0f, 0.1f},
                                            FloatRangeCase{1000.0f, 1000.5f},
                                            FloatRangeCase{2.5f, 2.5f},
-                                           FloatRangeCase{10.0f, -10.0f}));
+                                           FloatRangeCase{10.0f, -10.0f}),
+                         testing_support::PrintedName());
 
 TEST(RandomTest, ValueCoversTheUnitInterval) {
   host::Random random(5);
@@ -98,6 +105,10 @@ struct IntRangeCase {
   int32_t max;
   std::vector<int32_t> want;  // every value that can come out; empty: only check the bounds
 };
+
+void PrintTo(const IntRangeCase& c, std::ostream* os) {
+  *os << "from " << c.min << " to " << c.max;
+}
 
 class RandomIntRangeTest : public ::testing::TestWithParam<IntRangeCase> {};
 
@@ -130,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Ranges, RandomIntRangeTest,
                                            IntRangeCase{5, 4, {5}},
                                            IntRangeCase{std::numeric_limits<int32_t>::min(),
                                                         std::numeric_limits<int32_t>::max(),
-                                                        {}}));
+                                                        {}}),
+                         testing_support::PrintedName());
 
 class RandomEngineTest : public testing_support::EngineTest {};
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -15,6 +16,7 @@
 #include "host/SceneObject.h"
 #include "host/Time.h"
 #include "host/World.h"
+#include "support/CaseNames.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -115,6 +117,11 @@ struct SecondsCase {
   int wantFrames;  // of 1/60 s after the frame the routine started in
 };
 
+void PrintTo(const SecondsCase& c, std::ostream* os) {
+  *os << c.seconds << " s of " << (c.realtime ? "real" : "game") << " time at scale "
+      << c.timeScale;
+}
+
 class SecondsWaitTest : public RoutineTest, public ::testing::WithParamInterface<SecondsCase> {};
 
 TEST_P(SecondsWaitTest, ResumesOnTheFirstFrameAtOrPastItsTime) {
@@ -149,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SecondsCase{0.5f, false, 0.3f, 36},  // game time runs at half speed
                       SecondsCase{2.0f, false, 0.3f, 9}, SecondsCase{1.0f, true, 0.3f, 18},
                       SecondsCase{0.0f, true, 0.3f, 18},  // real time runs while the game stops
-                      SecondsCase{0.5f, true, 0.5f, 30}));
+                      SecondsCase{0.5f, true, 0.5f, 30}),
+    testing_support::PrintedName());
 
 TEST_F(RoutineTest, NothingScaledAdvancesAtTimeScaleZero) {
   Owner& owner = AddOwner("Owner");
@@ -184,6 +192,11 @@ TEST_F(RoutineTest, NothingScaledAdvancesAtTimeScaleZero) {
 
 enum class FrameWait { NextFrame, EndOfFrame, UntilTrue, ZeroSeconds };
 
+void PrintTo(FrameWait wait, std::ostream* os) {
+  static constexpr const char* NAMES[] = {"NextFrame", "EndOfFrame", "UntilTrue", "ZeroSeconds"};
+  *os << NAMES[static_cast<int>(wait)];
+}
+
 host::Routine NoteAfter(FrameWait wait, Lines* lines) {
   switch (wait) {
     case FrameWait::NextFrame:
@@ -203,6 +216,11 @@ struct FrameWaitCase {
   bool startInUpdate;  // of frame 2; else between frames 1 and 2
   Lines wantAround;    // the lines before and after the resumption
 };
+
+void PrintTo(const FrameWaitCase& c, std::ostream* os) {
+  PrintTo(c.wait, os);
+  *os << (c.startInUpdate ? " started in an update" : " started between frames");
+}
 
 class FrameWaitTest : public RoutineTest, public ::testing::WithParamInterface<FrameWaitCase> {};
 
@@ -240,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
         FrameWaitCase{FrameWait::NextFrame, false, {"Update@2", "Resumed@2", "LateUpdate@2"}},
         FrameWaitCase{FrameWait::EndOfFrame, false, {"LateUpdate@2", "Resumed@2", "Update@3"}},
         FrameWaitCase{FrameWait::UntilTrue, false, {"Update@2", "Resumed@2", "LateUpdate@2"}},
-        FrameWaitCase{FrameWait::ZeroSeconds, false, {"Update@2", "Resumed@2", "LateUpdate@2"}}));
+        FrameWaitCase{FrameWait::ZeroSeconds, false, {"Update@2", "Resumed@2", "LateUpdate@2"}}),
+    testing_support::PrintedName());
 
 TEST_F(RoutineTest, EndOfFrameLoopResumesOncePerFrame) {
   Owner& owner = AddOwner("Owner");
@@ -304,6 +323,11 @@ struct NestedCase {
   Lines want;
 };
 
+void PrintTo(const NestedCase& c, std::ostream* os) {
+  *os << (c.threeDeep ? "three deep" : "two deep") << ", the child waits " << c.childFrames
+      << " frames";
+}
+
 class NestedRoutineTest : public RoutineTest, public ::testing::WithParamInterface<NestedCase> {};
 
 TEST_P(NestedRoutineTest, AwaitedRoutineRunsToItsEndBeforeTheCallerGoesOn) {
@@ -335,14 +359,26 @@ INSTANTIATE_TEST_SUITE_P(
                       NestedCase{true,
                                  2,
                                  {"parent begins@1", "child begins@1", "child ends@3",
-                                  "parent goes on@3", "parent ends@4", "grandparent ends@4"}}));
+                                  "parent goes on@3", "parent ends@4", "grandparent ends@4"}}),
+    testing_support::PrintedName());
 
 // ---- stopping ----
 
 enum class StopFrom { TestBody, OwnUpdate, AnotherRoutine };
 
-class StopRoutineTest : public RoutineTest,
-                        public ::testing::WithParamInterface<std::tuple<bool, StopFrom>> {};
+void PrintTo(StopFrom from, std::ostream* os) {
+  static constexpr const char* NAMES[] = {"TestBody", "OwnUpdate", "AnotherRoutine"};
+  *os << NAMES[static_cast<int>(from)];
+}
+
+using StopCase = std::tuple<bool, StopFrom>;  // nested, who stops it
+
+std::string StopCaseName(const ::testing::TestParamInfo<StopCase>& info) {
+  const auto& [nested, from] = info.param;
+  return std::string(nested ? "Nested" : "Flat") + "_From" + ::testing::PrintToString(from);
+}
+
+class StopRoutineTest : public RoutineTest, public ::testing::WithParamInterface<StopCase> {};
 
 host::Routine StopAfterAFrame(host::Behaviour* owner, host::RoutineId* id) {
   co_await host::NextFrame{};
@@ -389,7 +425,8 @@ TEST_P(StopRoutineTest, StoppedRoutineNeverResumesAndItsLocalsAreDestroyed) {
 INSTANTIATE_TEST_SUITE_P(
     Stops, StopRoutineTest,
     ::testing::Combine(::testing::Bool(), ::testing::Values(StopFrom::TestBody, StopFrom::OwnUpdate,
-                                                            StopFrom::AnotherRoutine)));
+                                                            StopFrom::AnotherRoutine)),
+    StopCaseName);
 
 TEST_F(RoutineTest, StopAllRoutinesStopsOnlyThatOwnersRoutines) {
   Owner& a = AddOwner("A");
@@ -425,6 +462,18 @@ enum class OwnerFate {
 };
 enum class Actor { RoutineFirstStretch, RoutineLater, AnotherBehaviour };
 
+void PrintTo(OwnerFate fate, std::ostream* os) {
+  static constexpr const char* NAMES[] = {"DestroyObject", "DestroyBehaviour", "DeactivateObject",
+                                          "DeactivateParent", "DisableBehaviour"};
+  *os << NAMES[static_cast<int>(fate)];
+}
+
+void PrintTo(Actor actor, std::ostream* os) {
+  static constexpr const char* NAMES[] = {"RoutineFirstStretch", "RoutineLater",
+                                          "AnotherBehaviour"};
+  *os << NAMES[static_cast<int>(actor)];
+}
+
 struct FateCase {
   OwnerFate fate;
   Actor actor;
@@ -446,6 +495,12 @@ host::Routine Tick(Ticker* t) {
     ++t->ticks;
     co_await host::EndOfFrame{};
   }
+}
+
+void PrintTo(const FateCase& c, std::ostream* os) {
+  PrintTo(c.fate, os);
+  *os << " by ";
+  PrintTo(c.actor, os);
 }
 
 class OwnerFateTest : public RoutineTest, public ::testing::WithParamInterface<FateCase> {};
@@ -513,7 +568,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FateCase{OwnerFate::DestroyBehaviour, Actor::RoutineFirstStretch, 2},
                       FateCase{OwnerFate::DestroyObject, Actor::RoutineLater, 3},
                       FateCase{OwnerFate::DestroyObject, Actor::AnotherBehaviour, 3},
-                      FateCase{OwnerFate::DestroyBehaviour, Actor::AnotherBehaviour, 3}));
+                      FateCase{OwnerFate::DestroyBehaviour, Actor::AnotherBehaviour, 3}),
+    testing_support::PrintedName());
 
 TEST_F(RoutineTest, StartingOnASwitchedOffBehaviourWarnsAndReturnsNoRoutine) {
   Owner& owner = AddOwner("Owner");
@@ -535,6 +591,10 @@ struct DelayCase {
   int wantFrames;
 };
 
+void PrintTo(const DelayCase& c, std::ostream* os) {
+  *os << c.seconds << " s at scale " << c.timeScale;
+}
+
 class DelayedCallTest : public RoutineTest, public ::testing::WithParamInterface<DelayCase> {};
 
 TEST_P(DelayedCallTest, RunsOnTheFirstFrameAtOrPastItsScaledDelay) {
@@ -552,12 +612,17 @@ TEST_P(DelayedCallTest, RunsOnTheFirstFrameAtOrPastItsScaledDelay) {
 
 INSTANTIATE_TEST_SUITE_P(Delays, DelayedCallTest,
                          ::testing::Values(DelayCase{1.0f, 0.3f, 18}, DelayCase{1.0f, 1.0f, 60},
-                                           DelayCase{0.5f, 0.3f, 36}, DelayCase{2.0f, 0.3f, 9}));
+                                           DelayCase{0.5f, 0.3f, 36}, DelayCase{2.0f, 0.3f, 9}),
+                         testing_support::PrintedName());
 
 struct CancelCase {
   OwnerFate fate;
   int wantCalls;
 };
+
+void PrintTo(const CancelCase& c, std::ostream* os) {
+  PrintTo(c.fate, os);
+}
 
 class DelayedCallCancelTest : public RoutineTest,
                               public ::testing::WithParamInterface<CancelCase> {};
@@ -594,7 +659,8 @@ INSTANTIATE_TEST_SUITE_P(Fates, DelayedCallCancelTest,
                                            CancelCase{OwnerFate::DestroyBehaviour, 0},
                                            CancelCase{OwnerFate::DeactivateObject, 1},
                                            CancelCase{OwnerFate::DeactivateParent, 1},
-                                           CancelCase{OwnerFate::DisableBehaviour, 1}));
+                                           CancelCase{OwnerFate::DisableBehaviour, 1}),
+                         testing_support::PrintedName());
 
 TEST_F(RoutineTest, CancelInvokesDropsTheOwnersPendingCalls) {
   Owner& owner = AddOwner("Owner");
@@ -646,6 +712,12 @@ struct FailCase {
   FailingPart part;
   const char* wantContext;
 };
+
+void PrintTo(const FailCase& c, std::ostream* os) {
+  static constexpr const char* NAMES[] = {"FirstStretch", "LaterStretch", "NestedRoutine",
+                                          "WaitCondition", "DelayedCall"};
+  *os << NAMES[static_cast<int>(c.part)];
+}
 
 host::Routine ThrowAfter(int frames) {
   for (int i = 0; i < frames; ++i) co_await host::NextFrame{};
@@ -707,6 +779,7 @@ INSTANTIATE_TEST_SUITE_P(Parts, RoutineThrowTest,
                                            FailCase{FailingPart::NestedRoutine, "in routine of"},
                                            FailCase{FailingPart::WaitCondition, "in routine of"},
                                            FailCase{FailingPart::DelayedCall,
-                                                    "in delayed call of"}));
+                                                    "in delayed call of"}),
+                         testing_support::PrintedName());
 
 }  // namespace

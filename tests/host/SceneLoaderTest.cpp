@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "host/SceneObject.h"
 #include "host/Time.h"
 #include "host/World.h"
+#include "support/CaseNames.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -204,6 +206,10 @@ TEST_F(SceneLoaderTest, AdditiveLoadIsImmediateAndLeavesTheActiveSceneAlone) {
 
 enum class LoadKind { Async, Additive };
 
+void PrintTo(LoadKind kind, std::ostream* os) {
+  *os << (kind == LoadKind::Async ? "Async" : "Additive");
+}
+
 class UnknownSceneTest : public SceneLoaderTest, public ::testing::WithParamInterface<LoadKind> {};
 
 TEST_P(UnknownSceneTest, UnknownSceneLogsAnErrorAndLoadsNothing) {
@@ -227,7 +233,8 @@ TEST_P(UnknownSceneTest, UnknownSceneLogsAnErrorAndLoadsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UnknownSceneTest,
-                         ::testing::Values(LoadKind::Async, LoadKind::Additive));
+                         ::testing::Values(LoadKind::Async, LoadKind::Additive),
+                         testing_support::PrintedName());
 
 TEST_F(SceneLoaderTest, FirstSceneWithoutABuildOrderLogsAnError) {
   Scenes().SetBuildOrder({});
@@ -269,6 +276,10 @@ TEST_F(SceneLoaderTest, FirstSceneAskedForDuringAFrameReplacesTheOpenOneAtTheFra
 
 enum class Failing { Builder, Subscriber };
 
+void PrintTo(Failing failing, std::ostream* os) {
+  *os << (failing == Failing::Builder ? "Builder" : "Subscriber");
+}
+
 class SceneThrowTest : public SceneLoaderTest, public ::testing::WithParamInterface<Failing> {};
 
 TEST_P(SceneThrowTest, ThrowDuringALoadIsLoggedAndTheLoadCompletes) {
@@ -288,6 +299,7 @@ TEST_P(SceneThrowTest, ThrowDuringALoadIsLoggedAndTheLoadCompletes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, SceneThrowTest,
-                         ::testing::Values(Failing::Builder, Failing::Subscriber));
+                         ::testing::Values(Failing::Builder, Failing::Subscriber),
+                         testing_support::PrintedName());
 
 }  // namespace

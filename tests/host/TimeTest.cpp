@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "host/Behaviour.h"
 #include "host/Engine.h"
 #include "host/SceneObject.h"
 #include "host/World.h"
+#include "support/CaseNames.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -34,6 +36,10 @@ struct ClockCase {
   float wantUnscaledTime;
 };
 
+void PrintTo(const ClockCase& c, std::ostream* os) {
+  *os << c.frames << " frames at scale " << c.timeScale;
+}
+
 class ClockTest : public TimeTest, public ::testing::WithParamInterface<ClockCase> {};
 
 TEST_P(ClockTest, GameTimeRunsAtTheTimeScaleAndUnscaledTimeAlwaysRuns) {
@@ -53,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Scales, ClockTest,
                          ::testing::Values(ClockCase{1.0f, 60, 1.0f, 1.0f},
                                            ClockCase{0.5f, 60, 0.5f, 1.0f},
                                            ClockCase{0.0f, 60, 0.0f, 1.0f},
-                                           ClockCase{2.0f, 30, 1.0f, 0.5f}));
+                                           ClockCase{2.0f, 30, 1.0f, 0.5f}),
+                         testing_support::PrintedName());
 
 TEST_F(TimeTest, NegativeTimeScaleStopsTime) {
   Time::SetTimeScale(-1.0f);

@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <ostream>
+
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -57,6 +60,10 @@ struct OffsetCase {
   DateTime want;  // unixSeconds of `want` is the moment itself, in UTC
 };
 
+void PrintTo(const OffsetCase& c, std::ostream* os) {
+  *os << "offset " << c.offsetMinutes << " min";
+}
+
 class WallClockOffsetTest : public WallClockTest,
                             public ::testing::WithParamInterface<OffsetCase> {};
 
@@ -86,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // 2023-12-31 20:00 UTC is already New Year's Day eleven hours east.
                       OffsetCase{1704052800, 660, {2024, 1, 1, 7, 0, 0, 1, 1, 0}},
                       // 2024-03-01 02:30 UTC is still the leap day five and a half hours west.
-                      OffsetCase{1709260200, -330, {2024, 2, 29, 21, 0, 0, 60, 4, 0}}));
+                      OffsetCase{1709260200, -330, {2024, 2, 29, 21, 0, 0, 60, 4, 0}}),
+    testing_support::PrintedName());
 
 TEST_F(WallClockTest, ToUtcReadsAnyMoment) {
   const DateTime epoch = WallClock::ToUtc(0);
