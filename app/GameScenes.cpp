@@ -4,6 +4,8 @@
 #include "app/GamePlayScene.h"
 
 #include "core/Core.h"
+#include "core/Informations.h"
+#include "core/LevelDataBase.h"
 #include "core/MainManager.h"
 #include "core/SceneController.h"
 #include "core/Scenes.h"
@@ -92,6 +94,11 @@ void RegisterGameScenes(host::SceneLoader& loader) {
   loader.Register("Menu", BuildMenu);
   loader.Register("GamePlay", BuildGamePlayScene);
   loader.SetBuildOrder({"Core", "Menu", "GamePlay"});
+}
+
+void LoadGameData() {
+  (void)LevelDataBase::Instance();
+  (void)Informations::Instance();
 }
 
 }  // namespace plumvale

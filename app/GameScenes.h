@@ -9,4 +9,9 @@ namespace plumvale {
 // Registers the game's scene builders and their build order ("Core" first).
 void RegisterGameScenes(host::SceneLoader& loader);
 
+// Loads the level catalogue and the economy table, which the scenes read, from the content
+// root. Called before the first scene, so that one that does not load stops the program with
+// its error (host::DataError: file, member, problem) instead of breaking every scene.
+void LoadGameData();
+
 }  // namespace plumvale

@@ -50,7 +50,10 @@ RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& sett
   run.level = level;
   run.mode = mode;
   {
-    host::Engine engine(host::EngineConfig{.dataDir = dataDir.Path(), .seed = settings.seed});
+    // The run's store is thrown away with it: it syncs nothing to disk.
+    host::Engine engine(host::EngineConfig{.dataDir = dataDir.Path(),
+                                           .seed = settings.seed,
+                                           .prefsDurability = host::PrefDurability::ThrowAway});
     // A returning player in the chosen mode, so the start-up scene leads to the menu.
     host::Prefs::SetInt(MainManager::CURRENT_MODE_KEY, static_cast<int32_t>(mode));
     host::Prefs::SetInt(LevelDataBase::CURRENT_LEVEL_KEY, 1);
