@@ -29,8 +29,8 @@ namespace {
 struct GlobalOptions {
   std::optional<std::string> dataDir;
   std::optional<std::string> contentDir;
-  std::optional<uint64_t>
-      seed;  // the game: 0 or none seeds from the clock; `sim` has its own default
+  // The game: none or 0 seeds from the clock; `sim` has a default of its own.
+  std::optional<uint64_t> seed;
   bool headless = false;
   int frames = -1;
 };
@@ -99,6 +99,7 @@ int RunProgram(int argc, char** argv) {
   // every subcommand passes the options it does not know to its parent. Set before any
   // subcommand is added, which inherits it.
   app.fallthrough();
+  app.footer("--data-dir, --content and --seed may also follow a subcommand.");
   GlobalOptions options;
   app.add_option("--data-dir", options.dataDir, "the player's data directory");
   app.add_option("--content", options.contentDir,

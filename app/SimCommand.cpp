@@ -67,10 +67,11 @@ class ProgressBar {
     if (done_ == total_) Clear();
     std::fflush(stderr);
   }
-  // Writes a line of its own on standard error; the bar comes back with the next Advance.
-  void Say(const std::string& line) {
+  // Writes a line of its own on `err` (standard error) where the bar was; the bar comes back
+  // with the next Advance.
+  void Say(std::ostream& err, const std::string& line) {
     if (shown_) Clear();
-    std::fprintf(stderr, "%s\n", line.c_str());
+    err << line << std::endl;
   }
 
  private:
@@ -185,16 +186,16 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) const {
   bool failed = false;
   ProgressBar progress(runs.size());
   auto ended = [&](const JobOutcome& outcome) {
-    progress.Advance();
     if (outcome.ok) {
       answers[outcome.index] = outcome.text;
     } else {
       const SimRun& run = runs[outcome.index];
-      progress.Say(fmt::format("sim: level {} (seed {}) did not finish: {}", run.level, run.seed,
-                               outcome.text));
-      answers[outcome.index] = std::string();
+      progress.Say(err, fmt::format("sim: level {} (seed {}) did not finish: {}", run.level,
+                                    run.seed, outcome.text));
+      answers[outcome.index] = std::string();  // no rows
       failed = true;
     }
+    progress.Advance();
     for (; written < answers.size() && answers[written]; ++written) {
       const std::string& rows = *answers[written];
       if (rows.empty()) continue;

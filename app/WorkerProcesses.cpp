@@ -8,14 +8,19 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "host/Errors.h"
+#include "host/Log.h"
 
 namespace plumvale {
 namespace {
@@ -102,10 +107,25 @@ JobOutcome Finish(Worker& worker) {
   return outcome;
 }
 
+// Threads of this process, from the kernel's status of it; 0 when it cannot be read.
+size_t ThreadCount() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("Threads:")) return std::strtoul(line.c_str() + 8, nullptr, 10);
+  }
+  return 0;
+}
+
 }  // namespace
 
 void RunJobs(size_t count, size_t workers, const std::function<std::string(size_t index)>& job,
              const std::function<void(const JobOutcome&)>& done) {
+  if (workers > 1 && ThreadCount() > 1) {
+    // A child would hold copies of locks other threads held at the fork, never released.
+    assert(false && "RunJobs forks: no thread may run beside the caller");
+    host::Log::Error("worker processes: this process runs other threads; jobs run here instead");
+    workers = 1;
+  }
   if (workers <= 1) {
     for (size_t index = 0; index < count; ++index) done(RunHere(index, job));
     return;

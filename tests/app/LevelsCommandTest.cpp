@@ -33,7 +33,16 @@ class ContentCopy {
     fs::copy(Fixture(fixture), dir_.Path(), fs::copy_options::recursive);
   }
   std::string Root() const { return dir_.Path().string(); }
-  LevelDataBase Catalogue() const { return LevelDataBase::FromFile(LevelDataBase::FileIn(Root())); }
+  fs::path File() const { return LevelDataBase::FileIn(Root()); }
+  std::string Text() const { return host::Files::ReadText(File()).value_or(""); }
+  LevelDataBase Catalogue() const { return LevelDataBase::FromFile(File()); }
+  // Runs `plumvale levels ARGS... --content ROOT`.
+  ProgramRun RunLevels(const Names& args) const {
+    Names all = {"levels"};
+    all.insert(all.end(), args.begin(), args.end());
+    all.insert(all.end(), {"--content", Root()});
+    return RunPlumvale(all);
+  }
 
  private:
   TempDir dir_;
@@ -96,12 +105,9 @@ class LevelsEditTest : public testing::TestWithParam<EditCase> {};
 
 TEST_P(LevelsEditTest, WritesOnlyACatalogueThatLoadsAndPlays) {
   const ContentCopy content("levels-small");
-  const fs::path file = LevelDataBase::FileIn(content.Root());
-  const std::string before = *host::Files::ReadText(file);
-  Names args = {"levels"};
-  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-  args.insert(args.end(), {"--content", content.Root()});
-  const ProgramRun run = RunPlumvale(args);
+  const fs::path file = content.File();
+  const std::string before = content.Text();
+  const ProgramRun run = content.RunLevels(GetParam().args);
 
   EXPECT_EQ(run.code, GetParam().code) << run.out << run.err;
   Names expected;
@@ -246,12 +252,10 @@ class LevelsTimeTest : public testing::TestWithParam<TimeCase> {};
 
 TEST_P(LevelsTimeTest, NotAFiniteNumberOfSecondsIsRefusedWithoutWriting) {
   const ContentCopy content("levels-small");
-  const fs::path file = LevelDataBase::FileIn(content.Root());
-  const std::string before = *host::Files::ReadText(file);
-  Names args = {"levels"};
-  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-  args.insert(args.end(), {"--time", GetParam().time, "--content", content.Root()});
-  const ProgramRun run = RunPlumvale(args);
+  const std::string before = content.Text();
+  Names args = GetParam().args;
+  args.insert(args.end(), {"--time", GetParam().time});
+  const ProgramRun run = content.RunLevels(args);
 
   EXPECT_NE(run.code, 0);
   EXPECT_EQ(run.out, "");
@@ -259,7 +263,7 @@ TEST_P(LevelsTimeTest, NotAFiniteNumberOfSecondsIsRefusedWithoutWriting) {
   EXPECT_EQ(Lines(run.err)[0], std::string("--time: expected a finite number of seconds >= 0, "
                                            "got \"") +
                                    GetParam().time + "\"");
-  EXPECT_EQ(*host::Files::ReadText(file), before);
+  EXPECT_EQ(content.Text(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -276,15 +280,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LevelsTools, AnEditOfABrokenCatalogueIsNotWritten) {
   const ContentCopy content("levels-broken");
-  const fs::path file = LevelDataBase::FileIn(content.Root());
-  const std::string before = *host::Files::ReadText(file);
-  const ProgramRun run =
-      RunPlumvale({"levels", "add-level", "--items", "apple", "--content", content.Root()});
+  const std::string before = content.Text();
+  const ProgramRun run = content.RunLevels({"add-level", "--items", "apple"});
   EXPECT_EQ(run.code, 1);
   EXPECT_NE(run.err.find("Levels[1].Items[1]: unknown item template \"pear-2\""), std::string::npos)
       << run.err;
-  EXPECT_NE(run.err.find(file.string() + ": not written: "), std::string::npos) << run.err;
-  EXPECT_EQ(*host::Files::ReadText(file), before);
+  EXPECT_NE(run.err.find(content.File().string() + ": not written: "), std::string::npos)
+      << run.err;
+  EXPECT_EQ(content.Text(), before);
 }
 
 TEST(LevelsTools, CalculateTripplePrintsOneLinePerLevel) {

@@ -2,6 +2,7 @@
 // through the real pointer path, in both modes; every level is won, and a run is repeatable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
@@ -119,5 +120,31 @@ TEST_P(SimTest, TheBotWinsTheFirstTenLevels) {
 INSTANTIATE_TEST_SUITE_P(Modes, SimTest,
                          ::testing::Values(SimCase{"Tripple", false}, SimCase{"Normal", true}),
                          [](const auto& p) { return p.param.mode; });
+
+// A run that cannot be played (here: no folder for its data directory) is one line on standard
+// error, in one process or in several; the command goes on with the others and exits 1.
+class SimFailureTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(SimFailureTest, ARunThatCannotBePlayedIsOneLineAndExitCodeOne) {
+  const testing_support::ProgramRun run = testing_support::RunPlumvale(
+      {"sim", "--levels", "1-3", "--mode", "Normal", "--jobs", std::to_string(GetParam())},
+      {"TMPDIR=/nonexistent/plumvale-test"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(Split(run.out, '\n').size(), 1u) << "only the table's header: " << run.out;
+  std::vector<std::string> lines = Split(run.err, '\n');
+  std::sort(lines.begin(), lines.end());  // in the order the runs ended
+  ASSERT_EQ(lines.size(), 3u) << run.err;
+  for (int level = 1; level <= 3; ++level) {
+    const std::string start = "sim: level " + std::to_string(level) + " (seed 1) did not finish: ";
+    EXPECT_TRUE(lines[static_cast<size_t>(level - 1)].starts_with(start)) << run.err;
+    EXPECT_NE(lines[static_cast<size_t>(level - 1)].find("/nonexistent/plumvale-test"),
+              std::string::npos)
+        << run.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, SimFailureTest, ::testing::Values(1, 2), [](const auto& p) {
+  return std::string(p.param == 1 ? "OneAfterAnother" : "TwoAtATime");
+});
 
 }  // namespace

@@ -37,12 +37,16 @@ inline std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Runs the program with `args`; its output goes through files of a scratch folder.
-inline ProgramRun RunPlumvale(const std::vector<std::string>& args) {
+// Runs the program with `args`, and `environment` (NAME=VALUE each) added to its environment;
+// its output goes through files of a scratch folder.
+inline ProgramRun RunPlumvale(const std::vector<std::string>& args,
+                              const std::vector<std::string>& environment = {}) {
   EXPECT_TRUE(std::filesystem::exists(PLUMVALE_BINARY))
       << PLUMVALE_BINARY << ": build the plumvale target";
   const TempDir scratch;
-  std::string command = ShellQuoted(PLUMVALE_BINARY);
+  std::string command = "env";
+  for (const std::string& variable : environment) command += " " + ShellQuoted(variable);
+  command += " " + ShellQuoted(PLUMVALE_BINARY);
   for (const std::string& arg : args) command += " " + ShellQuoted(arg);
   command += " >" + ShellQuoted((scratch / "out").string()) + " 2>" +
              ShellQuoted((scratch / "err").string());
