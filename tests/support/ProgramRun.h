@@ -44,12 +44,17 @@ inline ProgramRun RunPlumvale(const std::vector<std::string>& args,
   EXPECT_TRUE(std::filesystem::exists(PLUMVALE_BINARY))
       << PLUMVALE_BINARY << ": build the plumvale target";
   const TempDir scratch;
+  // Appended word by word: GCC 12 warns (-Wrestrict, wrongly) on `" " + std::string&&`.
   std::string command = "env";
-  for (const std::string& variable : environment) command += " " + ShellQuoted(variable);
-  command += " " + ShellQuoted(PLUMVALE_BINARY);
-  for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-  command += " >" + ShellQuoted((scratch / "out").string()) + " 2>" +
-             ShellQuoted((scratch / "err").string());
+  auto add = [&command](const char* separator, const std::string& word) {
+    command += separator;
+    command += ShellQuoted(word);
+  };
+  for (const std::string& variable : environment) add(" ", variable);
+  add(" ", PLUMVALE_BINARY);
+  for (const std::string& arg : args) add(" ", arg);
+  add(" >", (scratch / "out").string());
+  add(" 2>", (scratch / "err").string());
   const int status = std::system(command.c_str());
   ProgramRun run;
   run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
