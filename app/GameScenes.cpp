@@ -4,6 +4,8 @@
 #include "app/GamePlayScene.h"
 
 #include "core/Core.h"
+#include "core/Informations.h"
+#include "core/LevelDataBase.h"
 #include "core/MainManager.h"
 #include "core/SceneController.h"
 #include "core/Scenes.h"
@@ -95,6 +97,12 @@ void RegisterGameScenes(host::SceneLoader& loader) {
   loader.Register("Menu", BuildMenu);
   loader.Register("GamePlay", BuildGamePlayScene);
   loader.SetBuildOrder({"Core", "Menu", "GamePlay"});
+}
+
+void LoadGameData() {
+  // Into the process's asset cache, which each engine's catalogue and table are taken from.
+  (void)host::Resources::Load<LevelDataBase>(LevelDataBase::RESOURCE_PATH);
+  (void)host::Resources::Load<Informations>(Informations::RESOURCE_PATH);
 }
 
 }  // namespace plumvale

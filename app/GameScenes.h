@@ -13,4 +13,9 @@ void RegisterGameScenes(host::SceneLoader& loader);
 // the effects group, surviving scene loads.
 void BuildSfxs();
 
+// Loads the level catalogue and the economy table, which the scenes read, from the content
+// root. Called before the first scene, so that one that does not load stops the program with
+// its error (host::DataError: file, member, problem) instead of breaking every scene.
+void LoadGameData();
+
 }  // namespace plumvale

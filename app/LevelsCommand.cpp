@@ -1,6 +1,9 @@
 #include "app/LevelsCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <ostream>
 
@@ -23,6 +26,20 @@ std::vector<std::string> TrippleOf(const std::vector<std::string>& items) {
   return {items.begin(), items.begin() + kept};
 }
 
+// Refuses a --time that is not a finite number of seconds >= 0 ("nan", "inf", and "1e39",
+// which no float holds); CLI11 prints "--time: " and the message.
+std::string CheckSeconds(const std::string& text) {
+  const char* begin = text.data() + (text.starts_with('+') ? 1 : 0);
+  const char* end = text.data() + text.size();
+  float seconds = 0.0f;
+  const auto [stop, error] = std::from_chars(begin, end, seconds);
+  if (begin == end || error != std::errc() || stop != end || !std::isfinite(seconds) ||
+      seconds < 0.0f) {
+    return "expected a finite number of seconds >= 0, got \"" + text + "\"";
+  }
+  return {};
+}
+
 }  // namespace
 
 LevelsCommand::LevelsCommand(CLI::App& app, const std::optional<std::string>& contentDir,
@@ -30,13 +47,14 @@ LevelsCommand::LevelsCommand(CLI::App& app, const std::optional<std::string>& co
     : contentDir_(contentDir), dataDir_(dataDir) {
   levels_ = app.add_subcommand("levels", "designer tools over the level catalogue");
   levels_->require_subcommand(1);
-  levels_->fallthrough();  // --content and --data-dir may follow the subcommand
 
   auto add = [&](const char* name, const char* help, Operation operation) {
     CLI::App* sub = levels_->add_subcommand(name, help);
-    sub->fallthrough();
     sub->callback([this, operation] { operation_ = operation; });
     return sub;
+  };
+  auto timeOption = [&](CLI::App* sub, const char* help) {
+    sub->add_option("--time", time_, help)->check(CheckSeconds);
   };
   auto itemsOption = [&](CLI::App* sub) {
     sub->add_option("--items", items_, "item template names, comma separated")
@@ -60,19 +78,19 @@ LevelsCommand::LevelsCommand(CLI::App& app, const std::optional<std::string>& co
       ->add_option("--tripple", tripple_,
                    "triple-mode item names (default: the calculate-tripple rule over --items)")
       ->delimiter(',');
-  addLevel->add_option("--time", time_, "golden time, seconds");
+  timeOption(addLevel, "golden time, seconds");
 
   CLI::App* addTripple =
       add("add-tripple-level", "append a level for mode Tripple only", Operation::addTrippleLevel);
   itemsOption(addTripple);
-  addTripple->add_option("--time", time_, "golden time, seconds");
+  timeOption(addTripple, "golden time, seconds");
 
   CLI::App* upgrade =
       add("upgrade-tripple-level", "replace a level's triple list (append a level past the end)",
           Operation::upgradeTrippleLevel);
   upgrade->add_option("--index", index_, "0-based level index")->required();
   itemsOption(upgrade);
-  upgrade->add_option("--time", time_, "golden time of an appended level, seconds");
+  timeOption(upgrade, "golden time of an appended level, seconds");
 
   CLI::App* withIndex = add("add-tripple-with-index",
                             "replace a level's triple list (past the end: append a level "
@@ -129,16 +147,26 @@ int LevelsCommand::Run(std::ostream& out, std::ostream& err) const {
         break;
     }
 
+    // The changed catalogue is checked in memory; the file is written only when it loads and
+    // every level can start.
+    if (changed) catalogue.RenumberNames();
+    const std::vector<LevelDataBase::Problem> problems = catalogue.Validate(content);
+    for (const LevelDataBase::Problem& problem : problems) err << problem.text << '\n';
     if (changed) {
-      catalogue.RenumberNames();
+      const auto blocking = std::count_if(problems.begin(), problems.end(),
+                                          [](const auto& problem) { return problem.blocksSave; });
+      if (blocking > 0) {
+        err << file.string() << ": not written: " << blocking
+            << (blocking == 1 ? " problem above breaks" : " problems above break")
+            << " the changed catalogue\n";
+        return 1;
+      }
       if (!catalogue.Save(file)) {
         err << file.string() << ": cannot be written\n";
         return 1;
       }
       out << "wrote " << catalogue.Count() << " levels to " << file.string() << '\n';
     }
-    const std::vector<std::string> problems = catalogue.Validate(content);
-    for (const std::string& problem : problems) err << problem << '\n';
     if (!problems.empty()) return 1;
     out << "ok: " << catalogue.Count() << " levels\n";
     return 0;

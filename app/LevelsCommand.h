@@ -13,9 +13,11 @@ class App;
 namespace plumvale {
 
 // `plumvale levels ...`: the designers' tools over the level catalogue of a content root.
-// Operations that change the catalogue rewrite CONTENT/DataBases/Levels.json (names renumbered)
-// and then validate it; `validate` only checks. The exit code is 0 when the catalogue is fine,
-// 1 when it has problems (one line each on the error stream) or cannot be read or written.
+// Operations that change the catalogue renumber the names, validate the result in memory and
+// rewrite CONTENT/DataBases/Levels.json only when nothing in it breaks loading or a level's
+// start (members the tools do not know are kept); `validate` only checks. The exit code is 0
+// when the catalogue is fine, 1 when it has problems (one line each on the error stream) or
+// cannot be read or written. A --time that is not a finite number of seconds >= 0 is refused.
 class LevelsCommand {
  public:
   // Adds the subcommands to `app`. `contentDir` and `dataDir` are the program's --content and

@@ -15,6 +15,7 @@
 #include "host/AudioSynth.h"
 #include "host/DataDir.h"
 #include "host/Engine.h"
+#include "host/Errors.h"
 #include "host/Log.h"
 #include "host/Resources.h"
 #include "host/backends/sdl_gl/Desktop.h"
@@ -25,7 +26,8 @@ namespace {
 struct GlobalOptions {
   std::optional<std::string> dataDir;
   std::optional<std::string> contentDir;
-  uint64_t seed = 0;
+  // The game: none or 0 seeds from the clock; `sim` has a default of its own.
+  std::optional<uint64_t> seed;
   bool headless = false;
 };
 
@@ -38,12 +40,13 @@ int RunGame(const GlobalOptions& options, const PlayOptions& play) {
   host::EngineConfig config;
   config.dataDir = host::ResolveDataDir(AsPath(options.dataDir));
   config.contentDir = host::ResolveContentDir(AsPath(options.contentDir));
-  config.seed = options.seed;
+  config.seed = options.seed.value_or(0);
   host::EnsurePrivateDirectory(config.dataDir);
   host::Resources::SetContentRoot(config.contentDir);
   host::Engine engine(config);
   host::AudioSynth::AddGameClips(engine.GetAudio());  // before the scenes take their clips
   RegisterGameScenes(engine.Scenes());
+  LoadGameData();
   std::unique_ptr<Session> session;
   if (options.headless) {
     session = std::make_unique<HeadlessSession>(engine, play);
@@ -63,11 +66,18 @@ int RunGame(const GlobalOptions& options, const PlayOptions& play) {
 int RunProgram(int argc, char** argv) {
   CLI::App app{"Plumvale: a casual 3D matching puzzle game."};
   app.set_version_flag("--version", std::string("plumvale ") + PLUMVALE_VERSION);
+  // The program's options may also follow a subcommand (`plumvale prefs list --data-dir D`):
+  // every subcommand passes the options it does not know to its parent. Set before any
+  // subcommand is added, which inherits it.
+  app.fallthrough();
+  app.footer("--data-dir, --content and --seed may also follow a subcommand.");
   GlobalOptions options;
   app.add_option("--data-dir", options.dataDir, "the player's data directory");
   app.add_option("--content", options.contentDir,
                  "authored data folder (default: installed data/)");
-  app.add_option("--seed", options.seed, "seed of the random numbers (0: from the clock)");
+  app.add_option("--seed", options.seed,
+                 "seed of the random numbers (0: from the clock; sim: of its first run, "
+                 "default 1)");
   app.add_flag("--headless", options.headless, "run without a window");
   PlayOptions play;
   AddPlayOptions(app, play);
@@ -75,18 +85,27 @@ int RunProgram(int argc, char** argv) {
   app.add_subcommand("play", "play the game (the default)")->fallthrough();
   const LevelsCommand levels(app, options.contentDir, options.dataDir);
   const PrefsCommand prefs(app);
-  const SimCommand sim(app, options.contentDir);
+  const SimCommand sim(app, options.contentDir, options.seed);
   app.require_subcommand(0, 1);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
-  if (levels.Parsed()) return levels.Run(std::cout, std::cerr);
-  if (sim.Parsed()) return sim.Run(std::cout, std::cerr);
-  if (prefs.Parsed())
-    return prefs.Run(host::ResolveDataDir(AsPath(options.dataDir)), std::cout, std::cerr);
-  return RunGame(options, play);
+  // What escapes a command is a data or environment failure (a catalogue that does not load, a
+  // data directory that cannot be made): one line, the file named in it, and exit code 1.
+  try {
+    if (levels.Parsed()) return levels.Run(std::cout, std::cerr);
+    if (sim.Parsed()) return sim.Run(std::cout, std::cerr);
+    if (prefs.Parsed())
+      return prefs.Run(host::ResolveDataDir(AsPath(options.dataDir)), std::cout, std::cerr);
+    return RunGame(options, play);
+  } catch (const host::Error& e) {
+    std::cerr << e.what() << '\n';
+  } catch (const std::exception& e) {
+    std::cerr << "plumvale: " << e.what() << '\n';
+  }
+  return 1;
 }
 
 }  // namespace plumvale

@@ -4,15 +4,22 @@
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
+#include "app/GameScenes.h"
 #include "app/Simulation.h"
+#include "app/WorkerProcesses.h"
 #include "core/GameMode.h"
+#include "core/ItemTemplate.h"
 #include "core/LevelDataBase.h"
 #include "host/DataDir.h"
+#include "host/Errors.h"
 #include "host/Resources.h"
 
 namespace plumvale {
@@ -47,30 +54,84 @@ constexpr const char* CSV_HEADER =
 constexpr const char* TABLE_HEADER =
     "level    mode       result  limit time_left  moves   used matches stars  sim_secs  wall_ms";
 
-void Progress(size_t done, size_t total) {
-  if (!isatty(STDERR_FILENO)) return;
-  constexpr int WIDTH = 30;
-  const int filled = total == 0 ? WIDTH : static_cast<int>(WIDTH * done / total);
-  std::fprintf(stderr, "\r[%s%s] %zu/%zu", std::string(filled, '#').c_str(),
-               std::string(WIDTH - filled, ' ').c_str(), done, total);
-  if (done == total) std::fprintf(stderr, "\r%*s\r", WIDTH + 24, "");
-  std::fflush(stderr);
+// The bar on standard error (a terminal only) of the runs that have ended.
+class ProgressBar {
+ public:
+  explicit ProgressBar(size_t total) : total_(total), shown_(isatty(STDERR_FILENO) != 0) {}
+
+  void Advance() {
+    ++done_;
+    if (!shown_) return;
+    const int filled = total_ == 0 ? WIDTH : static_cast<int>(WIDTH * done_ / total_);
+    std::fprintf(stderr, "\r[%s%s] %zu/%zu", std::string(filled, '#').c_str(),
+                 std::string(WIDTH - filled, ' ').c_str(), done_, total_);
+    if (done_ == total_) Clear();
+    std::fflush(stderr);
+  }
+  // Writes a line of its own on `err` (standard error) where the bar was; the bar comes back
+  // with the next Advance.
+  void Say(std::ostream& err, const std::string& line) {
+    if (shown_) Clear();
+    err << line << std::endl;
+  }
+
+ private:
+  static constexpr int WIDTH = 30;
+  void Clear() { std::fprintf(stderr, "\r%*s\r", WIDTH + 24, ""); }
+
+  size_t total_;
+  size_t done_ = 0;
+  bool shown_;
+};
+
+// One run of the command: a level and the seed of its engine.
+struct SimRun {
+  int32_t level = 0;
+  uint64_t seed = 0;
+};
+
+// Loads what every run reads (the catalogue, the economy table, the item templates of the
+// levels to play) once, before the first: one that does not load stops the command with its
+// error instead of leaving each run to stall on it. Throws host::DataError.
+void LoadRunData(int32_t first, int32_t last, GameMode mode) {
+  LoadGameData();
+  const auto& catalogue = host::Resources::Load<LevelDataBase>(LevelDataBase::RESOURCE_PATH);
+  const char* member = mode == GameMode::Normal ? "Items" : "TrippleItems";
+  for (int32_t index = first - 1; index < std::min(last, catalogue.Count()); ++index) {
+    const LevelDataBase::Level& level = catalogue.At(index);
+    const std::vector<std::string>& kinds =
+        mode == GameMode::Normal ? level.Items : level.TrippleItems;
+    for (size_t k = 0; k < kinds.size(); ++k) {
+      try {
+        (void)ItemTemplate::Load(kinds[k]);
+      } catch (const host::DataError& e) {
+        throw host::DataError(
+            fmt::format("{}: Levels[{}].{}[{}]: {}",
+                        host::Resources::PathOf(LevelDataBase::RESOURCE_PATH).string(), index,
+                        member, k, e.what()));
+      }
+    }
+  }
 }
 
 }  // namespace
 
-SimCommand::SimCommand(CLI::App& app, const std::optional<std::string>& contentDir)
-    : contentDir_(contentDir) {
+SimCommand::SimCommand(CLI::App& app, const std::optional<std::string>& contentDir,
+                       const std::optional<uint64_t>& seed)
+    : contentDir_(contentDir), seed_(seed) {
   sim_ = app.add_subcommand("sim", "let the bot play levels headless and print the results");
   sim_->add_option("--levels", levels_, "level numbers, A-B (1-based)")->capture_default_str();
   sim_->add_option("--mode", mode_, "Normal or Tripple")
       ->check(CLI::IsMember({"Normal", "Tripple"}))
       ->capture_default_str();
-  sim_->add_option("--seed", seed_, "random seed of every run")->capture_default_str();
   sim_->add_option("--runs", runs_, "runs per level (seeds N, N+1, ...)")->capture_default_str();
   sim_->add_option("--tap-pace", tapPace_, "seconds of game time between the bot's taps")
       ->capture_default_str();
   sim_->add_option("--csv", csv_, "also write the rows to this CSV file");
+  sim_->add_option("--jobs", jobs_,
+                   "runs played at once, each in a process of its own (default: the "
+                   "processors; 1: one after another in this process)")
+      ->check(CLI::PositiveNumber);
 }
 
 bool SimCommand::Parsed() const {
@@ -88,13 +149,14 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) const {
   if (contentDir_) settings.contentDir = std::filesystem::path(*contentDir_);
   settings.bot.secondsBetweenTaps = tapPace_;
   host::Resources::SetContentRoot(host::ResolveContentDir(settings.contentDir));
+  const GameMode mode = GameModeFromName(mode_).value_or(GameMode::Tripple);
+  LoadRunData(first, last, mode);
   const int32_t count =
       host::Resources::Load<LevelDataBase>(LevelDataBase::RESOURCE_PATH).Count();
   if (last > count) {
     err << "sim: the catalogue has " << count << " levels\n";
     return 1;
   }
-  const GameMode mode = GameModeFromName(mode_).value_or(GameMode::Tripple);
 
   std::ofstream csv;
   if (csv_) {
@@ -105,19 +167,49 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) const {
     }
     csv << CSV_HEADER << "\n";
   }
-  out << TABLE_HEADER << "\n";
-  const size_t total = static_cast<size_t>(last - first + 1) * static_cast<size_t>(runs_);
-  size_t done = 0;
+  out << TABLE_HEADER << std::endl;
+
+  std::vector<SimRun> runs;
   for (int32_t level = first; level <= last; ++level) {
     for (int32_t run = 0; run < runs_; ++run) {
-      settings.seed = seed_ + static_cast<uint64_t>(run);
-      const RunResult result = PlayLevel(level, mode, settings);
-      Progress(++done, total);
-      out << Row(result, false) << std::endl;
-      if (csv) csv << Row(result, true) << "\n";
+      runs.push_back({level, seed_.value_or(1) + static_cast<uint64_t>(run)});
     }
   }
-  return 0;
+  // A run's answer is its table row and its CSV row, made where it was played.
+  auto play = [&](size_t index) {
+    SimulationSettings run = settings;
+    run.seed = runs[index].seed;
+    const RunResult result = PlayLevel(runs[index].level, mode, run);
+    return Row(result, false) + "\n" + Row(result, true);
+  };
+  // Rows are written in the order of the runs, whichever ends first.
+  std::vector<std::optional<std::string>> answers(runs.size());
+  size_t written = 0;
+  bool failed = false;
+  ProgressBar progress(runs.size());
+  auto ended = [&](const JobOutcome& outcome) {
+    if (outcome.ok) {
+      answers[outcome.index] = outcome.text;
+    } else {
+      const SimRun& run = runs[outcome.index];
+      progress.Say(err, fmt::format("sim: level {} (seed {}) did not finish: {}", run.level,
+                                    run.seed, outcome.text));
+      answers[outcome.index] = std::string();  // no rows
+      failed = true;
+    }
+    progress.Advance();
+    for (; written < answers.size() && answers[written]; ++written) {
+      const std::string& rows = *answers[written];
+      if (rows.empty()) continue;
+      const size_t split = rows.find('\n');
+      out << rows.substr(0, split) << std::endl;
+      if (csv) csv << rows.substr(split + 1) << "\n";
+    }
+  };
+  const size_t workers =
+      std::min(runs.size(), jobs_ ? static_cast<size_t>(*jobs_) : UsableProcessors());
+  RunJobs(runs.size(), workers, play, ended);
+  return failed ? 1 : 0;
 }
 
 }  // namespace plumvale

@@ -46,7 +46,10 @@ RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& sett
   run.level = level;
   run.mode = mode;
   {
-    host::Engine engine(host::EngineConfig{.dataDir = dataDir.Path(), .seed = settings.seed});
+    // The run's store is thrown away with it: it syncs nothing to disk.
+    host::Engine engine(host::EngineConfig{.dataDir = dataDir.Path(),
+                                           .seed = settings.seed,
+                                           .prefsDurability = host::PrefDurability::ThrowAway});
     RegisterGameScenes(engine.Scenes());
     StartLevelOnceMenuIsUp(level, mode);
     engine.Scenes().LoadFirstScene();

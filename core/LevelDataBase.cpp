@@ -2,9 +2,13 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 
 #include "core/Informations.h"
 #include "core/ItemTemplate.h"
@@ -33,6 +37,46 @@ std::vector<std::string> ReadItemList(const host::DataReader& list) {
     names.push_back(entry.IsNull() ? std::string() : entry.AsString());
   }
   return names;
+}
+
+// The members of the object `node` other than `known`, in their order.
+host::Json OtherMembers(const host::Json& node, std::initializer_list<std::string_view> known) {
+  host::Json other = host::Json::object();
+  for (const auto& [key, value] : node.items()) {
+    if (std::find(known.begin(), known.end(), key) == known.end()) other[key] = value;
+  }
+  return other;
+}
+
+// Adds the members of `other` that `object` does not have yet, in their order.
+void AddOtherMembers(host::Json& object, const host::Json& other) {
+  for (const auto& [key, value] : other.items()) {
+    if (!object.contains(key)) object[key] = value;
+  }
+}
+
+// `value` as the shortest decimal that reads back as the same float, a whole number as an
+// integer. A value that is not finite stays a float, which JSON writes as null.
+host::Json SecondsJson(float value) {
+  if (!std::isfinite(value)) return value;
+  constexpr float WHOLE_LIMIT = 1e15f;  // whole floats below this are exact in an int64_t
+  if (value == std::trunc(value) && std::fabs(value) < WHOLE_LIMIT) {
+    return static_cast<int64_t>(value);
+  }
+  const std::string text = fmt::format("{}", value);  // shortest round trip as a float
+  double decimal = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), decimal);
+  return decimal;
+}
+
+// `value` laid out as dump(2) would, each line after the first indented by `indent` spaces.
+std::string Indented(const host::Json& value, size_t indent) {
+  std::string text;
+  for (const char c : value.dump(2)) {
+    text += c;
+    if (c == '\n') text.append(indent, ' ');
+  }
+  return text;
 }
 
 host::Json ItemListJson(const std::vector<std::string>& names) {
@@ -71,6 +115,7 @@ void LevelDataBase::SetInstanceForTests(std::unique_ptr<LevelDataBase> catalogue
 
 LevelDataBase LevelDataBase::FromData(const host::DataReader& data) {
   LevelDataBase catalogue;
+  catalogue.Other = OtherMembers(data.Node(), {"Levels"});
   const std::vector<host::DataReader> levels = data.Array("Levels");
   catalogue.Levels.reserve(levels.size());
   for (const host::DataReader& entry : levels) {
@@ -80,6 +125,8 @@ LevelDataBase LevelDataBase::FromData(const host::DataReader& data) {
     level.TrippleItems = ReadItemList(entry.Member("TrippleItems"));
     level.GoldenTime = entry.Float("GoldenTime");
     level.IsTutorial = entry.Bool("IsTutorial");
+    level.Other =
+        OtherMembers(entry.Node(), {"Name", "Items", "TrippleItems", "GoldenTime", "IsTutorial"});
     catalogue.Levels.push_back(std::move(level));
   }
   return catalogue;
@@ -101,12 +148,14 @@ host::Json LevelDataBase::ToJson() const {
     entry["Name"] = level.Name;
     entry["Items"] = ItemListJson(level.Items);
     entry["TrippleItems"] = ItemListJson(level.TrippleItems);
-    entry["GoldenTime"] = level.GoldenTime;
+    entry["GoldenTime"] = SecondsJson(level.GoldenTime);
     entry["IsTutorial"] = level.IsTutorial;
+    AddOtherMembers(entry, level.Other);
     levels.push_back(std::move(entry));
   }
   host::Json document = host::Json::object();
   document["Levels"] = std::move(levels);
+  AddOtherMembers(document, Other);
   return document;
 }
 
@@ -121,18 +170,30 @@ bool LevelDataBase::Save(const std::filesystem::path& file) const {
     for (const auto& [key, value] : levels[i].items()) {
       text += first ? "\n      " : ",\n      ";
       text += host::Json(key).dump() + ": ";
-      if (value.is_array()) {
+      if (key == "Items" || key == "TrippleItems") {
         text += "[";
         for (size_t j = 0; j < value.size(); ++j) text += (j == 0 ? "" : ", ") + value[j].dump();
         text += "]";
       } else {
-        text += value.dump();
+        text += Indented(value, 6);
       }
       first = false;
     }
     text += "\n    }";
   }
-  text += levels.empty() ? "]\n}\n" : "\n  ]\n}\n";
+  text += levels.empty() ? "]" : "\n  ]";
+  for (const auto& [key, value] : document.items()) {
+    if (key != "Levels") text += ",\n  " + host::Json(key).dump() + ": " + Indented(value, 2);
+  }
+  text += "\n}\n";
+  // What cannot be read back is not written (a time that is not finite comes out as null).
+  try {
+    const host::Json written = host::ParseJson(text, file.string());
+    (void)FromData(host::DataReader(written, file.string()));
+  } catch (const host::Error& e) {
+    host::Log::Error(fmt::format("not written: {}", e.what()));
+    return false;
+  }
   return host::Files::WriteAtomic(file, text);
 }
 
@@ -247,11 +308,12 @@ void LevelDataBase::DeleteTripples() {
   RenumberNames();
 }
 
-std::vector<std::string> LevelDataBase::Validate(const std::filesystem::path& contentRoot) const {
-  std::vector<std::string> problems;
+std::vector<LevelDataBase::Problem> LevelDataBase::Validate(
+    const std::filesystem::path& contentRoot) const {
+  std::vector<Problem> problems;
   const std::string file = FileIn(contentRoot).string();
-  auto report = [&](const std::string& path, const std::string& problem) {
-    problems.push_back(fmt::format("{}: {}: {}", file, path, problem));
+  auto report = [&](const std::string& path, const std::string& problem, bool blocksSave = true) {
+    problems.push_back({fmt::format("{}: {}: {}", file, path, problem), blocksSave});
   };
 
   // Each template file is read once; nullopt when it loads, else the problem.
@@ -297,6 +359,10 @@ std::vector<std::string> LevelDataBase::Validate(const std::filesystem::path& co
     if (level.Name != wanted) {
       report(at + ".Name", fmt::format("expected \"{}\", got \"{}\"", wanted, level.Name));
     }
+    if (!std::isfinite(level.GoldenTime) || level.GoldenTime < 0.0f) {
+      report(at + ".GoldenTime",
+             fmt::format("expected a finite number of seconds >= 0, got {}", level.GoldenTime));
+    }
     const struct {
       const char* member;
       const char* mode;
@@ -305,7 +371,8 @@ std::vector<std::string> LevelDataBase::Validate(const std::filesystem::path& co
     for (const auto& list : lists) {
       if (list.names.empty()) {
         report(fmt::format("{}.{}", at, list.member),
-               fmt::format("no item kinds: the level cannot be played in mode {}", list.mode));
+               fmt::format("no item kinds: the level cannot be played in mode {}", list.mode),
+               false);
       }
       std::set<std::string> seen;
       for (size_t j = 0; j < list.names.size(); ++j) {
@@ -338,10 +405,10 @@ std::vector<std::string> LevelDataBase::Validate(const std::filesystem::path& co
   try {
     const Informations table = Informations::FromFile(economy);
     for (const std::string& problem : table.Problems()) {
-      problems.push_back(fmt::format("{}: {}", economy.string(), problem));
+      problems.push_back({fmt::format("{}: {}", economy.string(), problem), false});
     }
   } catch (const host::Error& e) {
-    problems.push_back(e.what());
+    problems.push_back({e.what(), false});
   }
   return problems;
 }

@@ -30,6 +30,9 @@ class LevelDataBase {
     std::vector<std::string> TrippleItems;  // mode Tripple: each kind dropped three times
     float GoldenTime = 0.0f;                // seconds; written by the tools, not read in play
     bool IsTutorial = false;
+    // The level's members this program does not read (a designer's "Note"), in their order;
+    // Save writes them back after the ones above.
+    host::Json Other = host::Json::object();
 
     // Preference key of the done flag: the name followed directly by "IsDone".
     std::string DoneKey() const { return Name + IS_DONE_SUFFIX; }
@@ -39,6 +42,20 @@ class LevelDataBase {
   };
 
   std::vector<Level> Levels;
+  // The document's members besides "Levels" (a "Version"), kept for Save like Level::Other.
+  host::Json Other = host::Json::object();
+
+  // One finding of Validate.
+  struct Problem {
+    std::string text;  // "FILE: MEMBER: PROBLEM"
+    // Whether the catalogue must not be saved with it: true for what breaks loading the file
+    // or starting a level (a missing or broken item template, a name out of order, a time that
+    // is not a finite number of seconds >= 0, ...). False for a level without item kinds in
+    // one mode, which the authoring tools make on purpose (a level for mode Tripple alone: it
+    // cannot be played in the other mode, but it loads and every other level plays), and for
+    // a problem of the economy table, which is another file.
+    bool blocksSave = true;
+  };
 
   // The running engine's catalogue, loaded through host::Resources on its first use.
   static LevelDataBase& Instance();
@@ -51,10 +68,13 @@ class LevelDataBase {
   static LevelDataBase FromFile(const std::filesystem::path& file);
   static std::filesystem::path FileIn(const std::filesystem::path& contentRoot);
 
-  // The catalogue as JSON, members in declaration order; empty item names are written as null.
+  // The catalogue as JSON, members in declaration order and then the Other ones; empty item
+  // names are written as null, and a time as the shortest decimal that reads back as the same
+  // float (12.3, not 12.300000190734863; 60, not 60.0).
   host::Json ToJson() const;
   // Writes ToJson() to `file` atomically (pretty, one level per block, item lists on one line).
-  // False when the file cannot be written (the reason is logged).
+  // False, writing nothing, when the text would not read back (a time that is not finite) or
+  // the file cannot be written (the reason is logged).
   bool Save(const std::filesystem::path& file) const;
 
   // The level at `index`; host::OutOfRangeError outside Levels.
@@ -90,10 +110,10 @@ class LevelDataBase {
   // Every level but the first gets an empty triple list.
   void DeleteTripples();
 
-  // What the game relies on, checked against the content root (item templates in items/, the
-  // tutorial places of scenes/GamePlay.json, the economy table): one line per problem, each
-  // naming the file and the member. Empty when the catalogue is fine.
-  std::vector<std::string> Validate(const std::filesystem::path& contentRoot) const;
+  // What the game relies on, checked in memory against the content root (item templates in
+  // items/, the tutorial places of scenes/GamePlay.json, the economy table): one problem per
+  // finding, each naming the file and the member. Empty when the catalogue is fine.
+  std::vector<Problem> Validate(const std::filesystem::path& contentRoot) const;
 
  private:
   void CheckIndex(int32_t index) const;

@@ -122,7 +122,10 @@ PhysicsWorld& Engine::GetPhysics() {
 }
 
 PrefStore& Engine::Prefs() {
-  if (!prefs_) prefs_ = std::make_unique<PrefStore>(config_.dataDir / "prefs" / "prefs.sqlite3");
+  if (!prefs_) {
+    prefs_ = std::make_unique<PrefStore>(config_.dataDir / "prefs" / "prefs.sqlite3",
+                                         config_.prefsDurability);
+  }
   return *prefs_;
 }
 

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "host/PrefStore.h"
 #include "host/Random.h"
 #include "host/SceneLoader.h"
 #include "host/Scheduler.h"
@@ -30,7 +31,6 @@ size_t StateSlot() {
 class Audio;
 class InputState;
 class PhysicsWorld;
-class PrefStore;
 class Renderer;
 struct ShaderGlobals;
 class UIState;
@@ -42,6 +42,8 @@ struct EngineConfig {
   int screenWidth = 1080;            // pixels (headless: a phone held upright)
   int screenHeight = 1920;
   size_t workerThreads = 2;
+  // Throw-away runs (the simulator) need not survive a crash and sync nothing to disk.
+  PrefDurability prefsDurability = PrefDurability::Durable;
 };
 
 // Owns the engine's facilities and runs the frame loop. One engine exists at a time; the

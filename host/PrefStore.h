@@ -16,14 +16,26 @@ struct PrefEntry {
   std::string value;  // the value as text
 };
 
+// What a preference store must survive.
+enum class PrefDurability {
+  // The player's store: a process killed after a setter returned loses nothing, and Flush()
+  // makes every write safe against a power loss too.
+  Durable,
+  // A store thrown away after its process (a simulator run): nothing is ever synced to disk,
+  // so a write costs no disk flush, and a crash of the process or the machine may lose or
+  // corrupt it. For a store file of its own, never one a durable store uses.
+  ThrowAway,
+};
+
 // The key-value preference store: integers, floats and texts by key, kept in one SQLite file
 // (table prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL)). Every set is written
-// through at once in WAL mode, so a process killed after a setter returned loses nothing.
-// A key read with another kind than it was written with reads as absent.
+// through at once (a durable store in WAL mode, so a process killed after a setter returned
+// loses nothing). A key read with another kind than it was written with reads as absent.
 class PrefStore {
  public:
   // Opens (creating when missing) the store in `file`; throws host::Error when it cannot.
-  explicit PrefStore(const std::filesystem::path& file);
+  explicit PrefStore(const std::filesystem::path& file,
+                     PrefDurability durability = PrefDurability::Durable);
   ~PrefStore();
   PrefStore(const PrefStore&) = delete;
   PrefStore& operator=(const PrefStore&) = delete;
@@ -37,7 +49,8 @@ class PrefStore {
   bool HasKey(const std::string& key);
   void DeleteKey(const std::string& key);
   void DeleteAll();
-  // Makes every write durable against a power loss too (a checkpoint of the write-ahead log).
+  // Makes every write durable against a power loss too (a checkpoint of the write-ahead log);
+  // nothing for a throw-away store.
   void Flush();
   // Every stored preference, sorted by key (byte order).
   std::vector<PrefEntry> List();

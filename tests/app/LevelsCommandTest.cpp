@@ -1,58 +1,26 @@
 // `plumvale levels ...`, run as the built program on fixture content roots.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/LevelDataBase.h"
 #include "host/Files.h"
 #include "host/PrefStore.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
+using testing_support::Lines;
+using testing_support::ProgramRun;
+using testing_support::RunPlumvale;
 using testing_support::TempDir;
-
-struct Outcome {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& arg) {
-  std::string quoted = "'";
-  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-Names Lines(const std::string& text) {
-  Names lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
-
-// Runs the program with `args`; its output goes through files of a scratch folder.
-Outcome RunPlumvale(const Names& args) {
-  EXPECT_TRUE(fs::exists(PLUMVALE_BINARY)) << PLUMVALE_BINARY << ": build the plumvale target";
-  const TempDir scratch;
-  std::string command = Quote(PLUMVALE_BINARY);
-  for (const std::string& arg : args) command += " " + Quote(arg);
-  command += " >" + Quote((scratch / "out").string()) + " 2>" + Quote((scratch / "err").string());
-  const int status = std::system(command.c_str());
-  Outcome outcome;
-  outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  outcome.out = host::Files::ReadText(scratch / "out").value_or("");
-  outcome.err = host::Files::ReadText(scratch / "err").value_or("");
-  return outcome;
-}
 
 fs::path Fixture(const std::string& name) {
   return fs::path(PLUMVALE_FIXTURES_DIR) / name;
@@ -65,7 +33,16 @@ class ContentCopy {
     fs::copy(Fixture(fixture), dir_.Path(), fs::copy_options::recursive);
   }
   std::string Root() const { return dir_.Path().string(); }
-  LevelDataBase Catalogue() const { return LevelDataBase::FromFile(LevelDataBase::FileIn(Root())); }
+  fs::path File() const { return LevelDataBase::FileIn(Root()); }
+  std::string Text() const { return host::Files::ReadText(File()).value_or(""); }
+  LevelDataBase Catalogue() const { return LevelDataBase::FromFile(File()); }
+  // Runs `plumvale levels ARGS... --content ROOT`.
+  ProgramRun RunLevels(const Names& args) const {
+    Names all = {"levels"};
+    all.insert(all.end(), args.begin(), args.end());
+    all.insert(all.end(), {"--content", Root()});
+    return RunPlumvale(all);
+  }
 
  private:
   TempDir dir_;
@@ -73,7 +50,7 @@ class ContentCopy {
 
 TEST(LevelsValidate, ShippedCatalogueIsFine) {
   const fs::path shipped = PLUMVALE_DEFAULT_CONTENT_DIR;
-  const Outcome run = RunPlumvale({"levels", "validate", "--content", shipped.string()});
+  const ProgramRun run = RunPlumvale({"levels", "validate", "--content", shipped.string()});
   EXPECT_EQ(run.code, 0) << run.err;
   const LevelDataBase catalogue = LevelDataBase::FromFile(LevelDataBase::FileIn(shipped));
   EXPECT_EQ(run.out, "ok: " + std::to_string(catalogue.Count()) + " levels\n");
@@ -83,7 +60,7 @@ TEST(LevelsValidate, ShippedCatalogueIsFine) {
 TEST(LevelsValidate, BrokenCatalogueGivesOneLinePerProblem) {
   const std::string root = Fixture("levels-broken").string();
   const std::string levels = root + "/DataBases/Levels.json: ";
-  const Outcome run = RunPlumvale({"levels", "validate", "--content", root});
+  const ProgramRun run = RunPlumvale({"levels", "validate", "--content", root});
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(Lines(run.err),
@@ -99,7 +76,7 @@ TEST(LevelsValidate, BrokenCatalogueGivesOneLinePerProblem) {
 
 TEST(LevelsValidate, UnreadableCatalogueIsOneLine) {
   const std::string root = Fixture("levels-missing-member").string();
-  const Outcome run = RunPlumvale({"levels", "validate", "--content", root});
+  const ProgramRun run = RunPlumvale({"levels", "validate", "--content", root});
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(Lines(run.err), (Names{root + "/DataBases/Levels.json: Levels[1]: missing member "
                                           "\"TrippleItems\""}));
@@ -107,36 +84,53 @@ TEST(LevelsValidate, UnreadableCatalogueIsOneLine) {
 
 // --- operations that rewrite the catalogue ---
 
+// The fixture's members that the tools do not know, which every rewrite keeps.
+constexpr const char* VERSION_MEMBER = "\"Version\": 3";
+constexpr const char* NOTE_MEMBER = "\"Note\": \"the first without a tutorial\"";
+
 struct EditCase {
   const char* name;
   Names args;      // after "levels"
   int code;        // exit code after the validation
   Names errLines;  // problems, with "FILE: " left off
-  std::function<void(const LevelDataBase&)> check;
+  bool written;    // whether the catalogue file was rewritten (else it is left as it was)
+  std::function<void(const LevelDataBase&, const std::string& text)> check = {};
 };
+
+void PrintTo(const EditCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LevelsEditTest : public testing::TestWithParam<EditCase> {};
 
-TEST_P(LevelsEditTest, RewritesRenumbersAndValidates) {
+TEST_P(LevelsEditTest, WritesOnlyACatalogueThatLoadsAndPlays) {
   const ContentCopy content("levels-small");
-  Names args = {"levels"};
-  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-  args.insert(args.end(), {"--content", content.Root()});
-  const Outcome run = RunPlumvale(args);
+  const fs::path file = content.File();
+  const std::string before = content.Text();
+  const ProgramRun run = content.RunLevels(GetParam().args);
 
   EXPECT_EQ(run.code, GetParam().code) << run.out << run.err;
-  const std::string file = LevelDataBase::FileIn(content.Root()).string();
   Names expected;
-  for (const std::string& line : GetParam().errLines) expected.push_back(file + ": " + line);
+  for (const std::string& line : GetParam().errLines)
+    expected.push_back(file.string() + ": " + line);
   EXPECT_EQ(Lines(run.err), expected);
+  const std::string text = *host::Files::ReadText(file);
   const LevelDataBase catalogue = content.Catalogue();
-  EXPECT_NE(run.out.find("wrote " + std::to_string(catalogue.Count()) + " levels to " + file),
-            std::string::npos)
+  if (!GetParam().written) {
+    EXPECT_EQ(text, before);
+    EXPECT_EQ(run.out.find("wrote"), std::string::npos) << run.out;
+    return;
+  }
+  EXPECT_NE(
+      run.out.find("wrote " + std::to_string(catalogue.Count()) + " levels to " + file.string()),
+      std::string::npos)
       << run.out;
   for (int32_t i = 0; i < catalogue.Count(); ++i) {
     EXPECT_EQ(catalogue.At(i).Name, "Level " + std::to_string(i + 1));
   }
-  GetParam().check(catalogue);
+  EXPECT_NE(text.find(VERSION_MEMBER), std::string::npos) << text;
+  EXPECT_NE(text.find(NOTE_MEMBER), std::string::npos) << text;
+  if (GetParam().check) GetParam().check(catalogue, text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,69 +140,159 @@ INSTANTIATE_TEST_SUITE_P(
                  {"add-level", "--items", "star,duck", "--tripple", "duck", "--time", "60"},
                  0,
                  {},
-                 [](const LevelDataBase& c) {
+                 true,
+                 [](const LevelDataBase& c, const std::string& text) {
                    ASSERT_EQ(c.Count(), 3);
                    EXPECT_EQ(c.At(2).Items, (Names{"star", "duck"}));
                    EXPECT_EQ(c.At(2).TrippleItems, (Names{"duck"}));
                    EXPECT_FLOAT_EQ(c.At(2).GoldenTime, 60.0f);
+                   EXPECT_NE(text.find("\"GoldenTime\": 60,"), std::string::npos) << text;
                  }},
         EditCase{"AddLevelDerivesTheTripleList",
                  {"add-level", "--items", "apple,star"},
                  0,
                  {},
-                 [](const LevelDataBase& c) {
+                 true,
+                 [](const LevelDataBase& c, const std::string&) {
                    EXPECT_EQ(c.At(2).TrippleItems, (Names{"apple", "star"}));
                  }},
         EditCase{"AddLevelWithAnUnknownKind",
                  {"add-level", "--items", "apple,plum"},
                  1,
                  {"Levels[2].Items[1]: unknown item template \"plum\"",
-                  "Levels[2].TrippleItems[1]: unknown item template \"plum\""},
-                 [](const LevelDataBase& c) { EXPECT_EQ(c.Count(), 3); }},
+                  "Levels[2].TrippleItems[1]: unknown item template \"plum\"",
+                  "not written: 2 problems above break the changed catalogue"},
+                 false},
+        EditCase{"AddLevelWithAnEmptyItemName",
+                 {"add-level", "--items", ""},
+                 1,
+                 {"Levels[2].Items[0]: null item template",
+                  "Levels[2].TrippleItems[0]: null item template",
+                  "not written: 2 problems above break the changed catalogue"},
+                 false},
         EditCase{"AddTrippleLevelHasNoPairList",
-                 {"add-tripple-level", "--items", "star,duck", "--time", "12.5"},
+                 {"add-tripple-level", "--items", "star,duck", "--time", "12.3"},
                  1,
                  {"Levels[2].Items: no item kinds: the level cannot be played in mode Normal"},
-                 [](const LevelDataBase& c) {
+                 true,
+                 [](const LevelDataBase& c, const std::string& text) {
                    EXPECT_EQ(c.At(2).TrippleItems, (Names{"star", "duck"}));
-                   EXPECT_FLOAT_EQ(c.At(2).GoldenTime, 12.5f);
+                   EXPECT_FLOAT_EQ(c.At(2).GoldenTime, 12.3f);
+                   EXPECT_NE(text.find("\"GoldenTime\": 12.3,"), std::string::npos) << text;
                  }},
+        EditCase{"AddTrippleLevelWithAnUnknownKind",
+                 {"add-tripple-level", "--items", "star,plum", "--time", "5"},
+                 1,
+                 {"Levels[2].Items: no item kinds: the level cannot be played in mode Normal",
+                  "Levels[2].TrippleItems[1]: unknown item template \"plum\"",
+                  "not written: 1 problem above breaks the changed catalogue"},
+                 false},
         EditCase{"UpgradeTrippleLevelInRange",
                  {"upgrade-tripple-level", "--index", "1", "--items", "star", "--time", "5"},
                  0,
                  {},
-                 [](const LevelDataBase& c) {
+                 true,
+                 [](const LevelDataBase& c, const std::string&) {
                    ASSERT_EQ(c.Count(), 2);
                    EXPECT_EQ(c.At(1).TrippleItems, (Names{"star"}));
                    EXPECT_FLOAT_EQ(c.At(1).GoldenTime, 20.0f);
                  }},
+        EditCase{"UpgradeTrippleLevelWithAnUnknownKind",
+                 {"upgrade-tripple-level", "--index", "0", "--items", "apple,plum"},
+                 1,
+                 {"Levels[0].TrippleItems[1]: unknown item template \"plum\"",
+                  "not written: 1 problem above breaks the changed catalogue"},
+                 false},
         EditCase{"AddTrippleWithIndexBeyondTheEnd",
                  {"add-tripple-with-index", "--index", "9", "--items", "apple,duck"},
                  0,
                  {},
-                 [](const LevelDataBase& c) {
+                 true,
+                 [](const LevelDataBase& c, const std::string&) {
                    ASSERT_EQ(c.Count(), 3);
                    EXPECT_EQ(c.At(2).Items, (Names{"apple", "duck"}));
                    EXPECT_EQ(c.At(2).TrippleItems, (Names{"apple", "duck"}));
                  }},
+        EditCase{"AddTrippleWithIndexWithAnEmptyItemName",
+                 {"add-tripple-with-index", "--index", "1", "--items", ""},
+                 1,
+                 {"Levels[1].TrippleItems[0]: null item template",
+                  "not written: 1 problem above breaks the changed catalogue"},
+                 false},
         EditCase{"DeleteTripples",
                  {"delete-tripples"},
                  1,
                  {"Levels[1].TrippleItems: no item kinds: the level cannot be played in mode "
                   "Tripple"},
-                 [](const LevelDataBase& c) { EXPECT_EQ(c.At(0).TrippleItems.size(), 3u); }},
+                 true,
+                 [](const LevelDataBase& c, const std::string&) {
+                   EXPECT_EQ(c.At(0).TrippleItems.size(), 3u);
+                 }},
         EditCase{"CalculateTripple",
                  {"calculate-tripple"},
                  0,
                  {},
-                 [](const LevelDataBase& c) {
+                 true,
+                 [](const LevelDataBase& c, const std::string&) {
                    EXPECT_EQ(c.At(1).TrippleItems, (Names{"duck", "apple"}));
                  }}),
     [](const testing::TestParamInfo<EditCase>& p) { return std::string(p.param.name); });
 
+struct TimeCase {
+  const char* name;
+  Names args;  // after "levels", before "--time"
+  const char* time;
+};
+
+void PrintTo(const TimeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LevelsTimeTest : public testing::TestWithParam<TimeCase> {};
+
+TEST_P(LevelsTimeTest, NotAFiniteNumberOfSecondsIsRefusedWithoutWriting) {
+  const ContentCopy content("levels-small");
+  const std::string before = content.Text();
+  Names args = GetParam().args;
+  args.insert(args.end(), {"--time", GetParam().time});
+  const ProgramRun run = content.RunLevels(args);
+
+  EXPECT_NE(run.code, 0);
+  EXPECT_EQ(run.out, "");
+  ASSERT_FALSE(Lines(run.err).empty());
+  EXPECT_EQ(Lines(run.err)[0], std::string("--time: expected a finite number of seconds >= 0, "
+                                           "got \"") +
+                                   GetParam().time + "\"");
+  EXPECT_EQ(content.Text(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, LevelsTimeTest,
+    testing::Values(TimeCase{"NotANumber", {"add-level", "--items", "apple"}, "nan"},
+                    TimeCase{"Infinite", {"add-level", "--items", "apple"}, "inf"},
+                    TimeCase{"BeyondAFloat", {"add-tripple-level", "--items", "apple"}, "1e39"},
+                    TimeCase{"Negative", {"add-tripple-level", "--items", "apple"}, "-2"},
+                    TimeCase{"NotANumberForAnUpgrade",
+                             {"upgrade-tripple-level", "--index", "5", "--items", "apple"},
+                             "nan"},
+                    TimeCase{"Text", {"add-level", "--items", "apple"}, "soon"}),
+    [](const testing::TestParamInfo<TimeCase>& p) { return std::string(p.param.name); });
+
+TEST(LevelsTools, AnEditOfABrokenCatalogueIsNotWritten) {
+  const ContentCopy content("levels-broken");
+  const std::string before = content.Text();
+  const ProgramRun run = content.RunLevels({"add-level", "--items", "apple"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.err.find("Levels[1].Items[1]: unknown item template \"pear-2\""), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(content.File().string() + ": not written: "), std::string::npos)
+      << run.err;
+  EXPECT_EQ(content.Text(), before);
+}
+
 TEST(LevelsTools, CalculateTripplePrintsOneLinePerLevel) {
   const ContentCopy content("levels-small");
-  const Outcome run = RunPlumvale({"levels", "calculate-tripple", "--content", content.Root()});
+  const ProgramRun run = RunPlumvale({"levels", "calculate-tripple", "--content", content.Root()});
   EXPECT_EQ(run.code, 0) << run.err;
   const Names lines = Lines(run.out);
   ASSERT_GE(lines.size(), 2u);
@@ -219,7 +303,7 @@ TEST(LevelsTools, CalculateTripplePrintsOneLinePerLevel) {
 TEST(LevelsTools, SearchForNullItemsListsEmptyEntriesAndChangesNothing) {
   const ContentCopy content("levels-broken");
   const std::string before = *host::Files::ReadText(LevelDataBase::FileIn(content.Root()));
-  const Outcome run = RunPlumvale({"levels", "search-null-items", "--content", content.Root()});
+  const ProgramRun run = RunPlumvale({"levels", "search-null-items", "--content", content.Root()});
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out, "Level 2 Item 1 is null.\n");
   EXPECT_EQ(*host::Files::ReadText(LevelDataBase::FileIn(content.Root())), before);
@@ -227,7 +311,7 @@ TEST(LevelsTools, SearchForNullItemsListsEmptyEntriesAndChangesNothing) {
 
 TEST(LevelsTools, UnlockAllWritesTheDoneFlagsOfTheDataDirectory) {
   const TempDir data;
-  const Outcome run =
+  const ProgramRun run =
       RunPlumvale({"levels", "unlock-all", "--content", Fixture("levels-small").string(),
                    "--data-dir", data.Path().string()});
   EXPECT_EQ(run.code, 0) << run.err;
@@ -240,7 +324,7 @@ TEST(LevelsTools, UnlockAllWritesTheDoneFlagsOfTheDataDirectory) {
 TEST(LevelsTools, MissingArgumentsAreRefusedWithoutWriting) {
   const ContentCopy content("levels-small");
   const std::string before = *host::Files::ReadText(LevelDataBase::FileIn(content.Root()));
-  const Outcome run = RunPlumvale(
+  const ProgramRun run = RunPlumvale(
       {"levels", "upgrade-tripple-level", "--items", "star", "--content", content.Root()});
   EXPECT_NE(run.code, 0);
   EXPECT_NE(run.err.find("--index"), std::string::npos) << run.err;

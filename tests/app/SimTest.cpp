@@ -1,9 +1,8 @@
 // End to end: `plumvale sim` lets the bot play the first levels of the shipped catalogue, headless,
 // through the real pointer path, in both modes; every level is won, and a run is repeatable.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
@@ -12,6 +11,7 @@
 
 #include "core/GameMode.h"
 #include "host/Files.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -23,12 +23,6 @@ constexpr int LEVELS = 10;
 constexpr const char* HEADER =
     "level,mode,result,time_limit,time_left,move_limit,moves_used,matches,stars,sim_seconds,"
     "wall_ms";
-
-std::string Quote(const std::string& arg) {
-  std::string quoted = "'";
-  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -44,22 +38,20 @@ struct SimRun {
   std::vector<std::string> lines;  // of the CSV file
 };
 
-// Runs `plumvale sim --levels 1-LEVELS --mode MODE --seed SEED --csv FILE`.
-SimRun Sim(const std::string& mode, int seed) {
-  EXPECT_TRUE(fs::exists(PLUMVALE_BINARY)) << PLUMVALE_BINARY << ": build the plumvale target";
+// Runs `plumvale sim --levels 1-LEVELS --mode MODE --seed SEED --jobs JOBS --csv FILE`.
+SimRun Sim(const std::string& mode, int seed, int jobs) {
   const TempDir scratch;
   const fs::path csv = scratch / "runs.csv";
-  std::string command = Quote(PLUMVALE_BINARY) + " sim --levels 1-" + std::to_string(LEVELS) +
-                        " --mode " + mode + " --seed " + std::to_string(seed) + " --csv " +
-                        Quote(csv.string());
-  command += " >" + Quote((scratch / "out").string()) + " 2>" + Quote((scratch / "err").string());
-  const int status = std::system(command.c_str());
-  SimRun run;
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = host::Files::ReadText(scratch / "out").value_or("");
-  run.err = host::Files::ReadText(scratch / "err").value_or("");
-  run.lines = Split(host::Files::ReadText(csv).value_or(""), '\n');
-  return run;
+  const testing_support::ProgramRun run = testing_support::RunPlumvale(
+      {"sim", "--levels", "1-" + std::to_string(LEVELS), "--mode", mode, "--seed",
+       std::to_string(seed), "--jobs", std::to_string(jobs), "--csv", csv.string()});
+  return {run.code, run.out, run.err, Split(host::Files::ReadText(csv).value_or(""), '\n')};
+}
+
+// A table row without its last column (the wall-clock milliseconds) and the spaces before it.
+std::string WithoutLastColumn(const std::string& row) {
+  const size_t end = row.find_last_not_of(' ', row.find_last_of(' '));
+  return row.substr(0, end == std::string::npos ? 0 : end + 1);
 }
 
 // A CSV row without its last column (the wall-clock milliseconds, which differ run to run).
@@ -93,7 +85,7 @@ void ExpectAllWon(const SimRun& run, const std::string& mode) {
 
 struct SimCase {
   std::string mode;
-  bool twice;  // run again with the same seed and compare
+  bool twice;  // run again with the same seed, three runs at a time, and compare
 };
 
 void PrintTo(const SimCase& c, std::ostream* os) {
@@ -103,16 +95,24 @@ void PrintTo(const SimCase& c, std::ostream* os) {
 class SimTest : public ::testing::TestWithParam<SimCase> {};
 
 TEST_P(SimTest, TheBotWinsTheFirstTenLevels) {
-  const SimRun run = Sim(GetParam().mode, 1);
+  const SimRun run = Sim(GetParam().mode, 1, 1);
   ExpectAllWon(run, GetParam().mode);
   if (!GetParam().twice) return;
 
-  // The same seed plays the same games: every column but the wall-clock time is the same.
-  const SimRun again = Sim(GetParam().mode, 1);
+  // The same seed plays the same games, one after another in one process or three at a time in
+  // processes of their own: every column but the wall-clock time is the same, row for row, in
+  // the CSV file and in the table.
+  const SimRun again = Sim(GetParam().mode, 1, 3);
   ASSERT_EQ(again.code, 0) << again.err;
   ASSERT_EQ(again.lines.size(), run.lines.size());
-  for (size_t i = 1; i < run.lines.size(); ++i) {
+  for (size_t i = 0; i < run.lines.size(); ++i) {
     EXPECT_EQ(WithoutWallTime(again.lines[i]), WithoutWallTime(run.lines[i]));
+  }
+  const std::vector<std::string> table = Split(run.out, '\n');
+  const std::vector<std::string> tableAgain = Split(again.out, '\n');
+  ASSERT_EQ(tableAgain.size(), table.size());
+  for (size_t i = 0; i < table.size(); ++i) {
+    EXPECT_EQ(WithoutLastColumn(tableAgain[i]), WithoutLastColumn(table[i]));
   }
 }
 
@@ -120,5 +120,31 @@ TEST_P(SimTest, TheBotWinsTheFirstTenLevels) {
 INSTANTIATE_TEST_SUITE_P(Modes, SimTest,
                          ::testing::Values(SimCase{"Tripple", false}, SimCase{"Normal", true}),
                          [](const auto& p) { return p.param.mode; });
+
+// A run that cannot be played (here: no folder for its data directory) is one line on standard
+// error, in one process or in several; the command goes on with the others and exits 1.
+class SimFailureTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(SimFailureTest, ARunThatCannotBePlayedIsOneLineAndExitCodeOne) {
+  const testing_support::ProgramRun run = testing_support::RunPlumvale(
+      {"sim", "--levels", "1-3", "--mode", "Normal", "--jobs", std::to_string(GetParam())},
+      {"TMPDIR=/nonexistent/plumvale-test"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(Split(run.out, '\n').size(), 1u) << "only the table's header: " << run.out;
+  std::vector<std::string> lines = Split(run.err, '\n');
+  std::sort(lines.begin(), lines.end());  // in the order the runs ended
+  ASSERT_EQ(lines.size(), 3u) << run.err;
+  for (int level = 1; level <= 3; ++level) {
+    const std::string start = "sim: level " + std::to_string(level) + " (seed 1) did not finish: ";
+    EXPECT_TRUE(lines[static_cast<size_t>(level - 1)].starts_with(start)) << run.err;
+    EXPECT_NE(lines[static_cast<size_t>(level - 1)].find("/nonexistent/plumvale-test"),
+              std::string::npos)
+        << run.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, SimFailureTest, ::testing::Values(1, 2), [](const auto& p) {
+  return std::string(p.param == 1 ? "OneAfterAnother" : "TwoAtATime");
+});
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -284,6 +286,113 @@ TEST(LevelDataBaseTools, SaveWritesWhatFromFileReads) {
   EXPECT_LT(text.find("\"GoldenTime\""), text.find("\"IsTutorial\""));
 }
 
+TEST(LevelDataBaseTools, SaveKeepsTheMembersItDoesNotKnow) {
+  testing_support::TempDir dir;
+  const host::Json document = host::ParseJson(
+      R"({"Version": 3,
+          "Levels": [{"Name": "Level 1", "Note": "easy", "Items": ["a"], "TrippleItems": ["a"],
+                      "GoldenTime": 0, "IsTutorial": false, "Tags": {"theme": ["fruit"]}}],
+          "Author": "design"})",
+      "Levels.json");
+  LevelDataBase catalogue = LevelDataBase::FromData(host::DataReader(document, "Levels.json"));
+  catalogue.AddLevel({"b"}, {"b"}, 5.0f);
+  ASSERT_TRUE(catalogue.Save(dir / "Levels.json"));
+
+  const host::Json written = host::ReadJsonFile(dir / "Levels.json");
+  EXPECT_EQ(written["Version"], 3);
+  EXPECT_EQ(written["Author"], "design");
+  const host::Json& first = written["Levels"][0];
+  EXPECT_EQ(first["Note"], "easy");
+  EXPECT_EQ(first["Tags"], host::Json::parse(R"({"theme": ["fruit"]})"));
+  // The known members come first, in their order; the others follow in theirs.
+  std::vector<std::string> members;
+  for (const auto& [key, value] : first.items()) members.push_back(key);
+  EXPECT_EQ(members,
+            (Names{"Name", "Items", "TrippleItems", "GoldenTime", "IsTutorial", "Note", "Tags"}));
+  EXPECT_FALSE(written["Levels"][1].contains("Note"));
+  const LevelDataBase read = LevelDataBase::FromFile(dir / "Levels.json");
+  EXPECT_EQ(read.Other, catalogue.Other);
+  EXPECT_EQ(read.At(0).Other, catalogue.At(0).Other);
+}
+
+struct SecondsCase {
+  float seconds;
+  const char* text;  // as the file holds it
+};
+
+class LevelTimeTextTest : public testing::TestWithParam<SecondsCase> {};
+
+TEST_P(LevelTimeTextTest, SavedAsTheShortestDecimalThatReadsBackTheSame) {
+  testing_support::TempDir dir;
+  LevelDataBase catalogue = MakeCatalogue(1);
+  catalogue.Levels[0].GoldenTime = GetParam().seconds;
+  ASSERT_TRUE(catalogue.Save(dir / "Levels.json"));
+  const std::string text = *host::Files::ReadText(dir / "Levels.json");
+  EXPECT_NE(text.find(std::string("\"GoldenTime\": ") + GetParam().text + ","), std::string::npos)
+      << text;
+  EXPECT_EQ(LevelDataBase::FromFile(dir / "Levels.json").At(0).GoldenTime, GetParam().seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, LevelTimeTextTest,
+                         testing::Values(SecondsCase{12.3f, "12.3"}, SecondsCase{0.1f, "0.1"},
+                                         SecondsCase{12.5f, "12.5"}, SecondsCase{60.0f, "60"},
+                                         SecondsCase{0.0f, "0"}, SecondsCase{1e-7f, "1e-07"},
+                                         SecondsCase{3e20f, "3e+20"}),
+                         [](const testing::TestParamInfo<SecondsCase>& p) {
+                           std::string name = p.param.text;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return "Seconds_" + name;
+                         });
+
+TEST(LevelDataBaseTools, SaveWritesNothingThatWouldNotReadBack) {
+  testing_support::TempDir dir;
+  LevelDataBase catalogue = MakeCatalogue(2);
+  catalogue.Levels[1].GoldenTime = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_FALSE(catalogue.Save(dir / "Levels.json"));
+  EXPECT_FALSE(host::Files::Exists(dir / "Levels.json"));
+}
+
+struct BadTimeCase {
+  const char* name;
+  float seconds;
+  const char* shown;
+};
+
+class LevelBadTimeTest : public testing::TestWithParam<BadTimeCase> {};
+
+TEST_P(LevelBadTimeTest, ValidateRefusesToSaveIt) {
+  const auto content = catalog_test::ShippedContent();
+  LevelDataBase catalogue;
+  catalogue.AddLevel({"apple"}, {"apple"}, GetParam().seconds);
+  const std::vector<LevelDataBase::Problem> problems = catalogue.Validate(content);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].text, LevelDataBase::FileIn(content).string() +
+                                  ": Levels[0].GoldenTime: expected a finite number of seconds "
+                                  ">= 0, got " +
+                                  GetParam().shown);
+  EXPECT_TRUE(problems[0].blocksSave);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, LevelBadTimeTest,
+    testing::Values(BadTimeCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(), "nan"},
+                    BadTimeCase{"Infinite", std::numeric_limits<float>::infinity(), "inf"},
+                    BadTimeCase{"Negative", -0.5f, "-0.5"}),
+    [](const testing::TestParamInfo<BadTimeCase>& p) { return std::string(p.param.name); });
+
+TEST(LevelDataBaseTools, ALevelForOneModeAloneMayBeSavedButIsReported) {
+  const auto content = catalog_test::ShippedContent();
+  LevelDataBase catalogue;
+  catalogue.AddTrippleLevel({"apple"}, 0.0f);
+  const std::vector<LevelDataBase::Problem> problems = catalogue.Validate(content);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].text.find("Levels[0].Items: no item kinds"), std::string::npos)
+      << problems[0].text;
+  EXPECT_FALSE(problems[0].blocksSave);
+}
+
 TEST(LevelDataBaseTools, MissingMemberNamesFileAndLevel) {
   const host::Json document = host::ParseJson(
       R"({"Levels": [{"Name": "Level 1", "Items": ["a"], "TrippleItems": ["a"],
@@ -302,8 +411,9 @@ TEST(LevelDataBaseTools, MissingMemberNamesFileAndLevel) {
 TEST(ShippedCatalogue, Validates) {
   const auto content = catalog_test::ShippedContent();
   const LevelDataBase catalogue = LevelDataBase::FromFile(LevelDataBase::FileIn(content));
-  const std::vector<std::string> problems = catalogue.Validate(content);
-  for (const std::string& problem : problems) ADD_FAILURE() << problem;
+  for (const LevelDataBase::Problem& problem : catalogue.Validate(content)) {
+    ADD_FAILURE() << problem.text;
+  }
 }
 
 TEST(ShippedCatalogue, RisesFromATutorialOfThreeKindsToThirtyOrMore) {

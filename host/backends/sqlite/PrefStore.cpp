@@ -145,7 +145,8 @@ struct PrefStore::Impl {
   }
 };
 
-PrefStore::PrefStore(const std::filesystem::path& file) : impl_(std::make_unique<Impl>()) {
+PrefStore::PrefStore(const std::filesystem::path& file, PrefDurability durability)
+    : impl_(std::make_unique<Impl>()) {
   Impl& s = *impl_;
   s.file = file;
   try {
@@ -169,10 +170,20 @@ PrefStore::PrefStore(const std::filesystem::path& file) : impl_(std::make_unique
   // write's budget, and after a power loss the database is still consistent (the newest writes
   // at worst are missing). Flush() checkpoints, which syncs, for the moments that must survive
   // even that. Hence WAL + NORMAL, not FULL.
-  if (const std::string mode = s.Run("PRAGMA journal_mode=WAL"); mode != "wal") {
-    s.FailOpen("cannot switch to write-ahead logging (journal mode stays \"" + mode + "\")");
+  // A throw-away store syncs nothing: synchronous=OFF before anything is written, and the
+  // rollback journal in memory (switching to WAL alone syncs a journal, the log's first
+  // frame and the folder).
+  if (durability == PrefDurability::ThrowAway) {
+    s.Run("PRAGMA synchronous=OFF");
+    if (const std::string mode = s.Run("PRAGMA journal_mode=MEMORY"); mode != "memory") {
+      s.FailOpen("cannot keep the journal in memory (journal mode stays \"" + mode + "\")");
+    }
+  } else {
+    if (const std::string mode = s.Run("PRAGMA journal_mode=WAL"); mode != "wal") {
+      s.FailOpen("cannot switch to write-ahead logging (journal mode stays \"" + mode + "\")");
+    }
+    s.Run("PRAGMA synchronous=NORMAL");
   }
-  s.Run("PRAGMA synchronous=NORMAL");
   s.Run(
       "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL)");
   s.get = s.Prepare("SELECT value FROM prefs WHERE key = ?1 AND kind = ?2");

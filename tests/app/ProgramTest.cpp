@@ -1,0 +1,188 @@
+// The program's command line as a whole, run as the built binary: its own options on either side
+// of a subcommand, and authored data that does not load.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/LevelDataBase.h"
+#include "host/Files.h"
+#include "host/Json.h"
+#include "host/PrefStore.h"
+#include "support/ProgramRun.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+using testing_support::Lines;
+using testing_support::ProgramRun;
+using testing_support::RunPlumvale;
+using testing_support::TempDir;
+
+const fs::path SHIPPED = PLUMVALE_DEFAULT_CONTENT_DIR;
+
+// In a case's arguments, "DATA" stands for a data directory whose store holds Coins = 5, and
+// "CONTENT" for the shipped content root.
+Args Filled(const Args& args, const fs::path& data) {
+  Args filled;
+  for (const std::string& arg : args) {
+    filled.push_back(arg == "DATA" ? data.string() : arg == "CONTENT" ? SHIPPED.string() : arg);
+  }
+  return filled;
+}
+
+struct PlacedOptionCase {
+  const char* name;
+  Args args;
+  std::string out;  // how a line of standard output starts
+};
+
+void PrintTo(const PlacedOptionCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class GlobalOptionPlaceTest : public testing::TestWithParam<PlacedOptionCase> {};
+
+TEST_P(GlobalOptionPlaceTest, IsTakenOnEitherSideOfTheSubcommand) {
+  const TempDir data;
+  host::PrefStore(data / "prefs" / "prefs.sqlite3").SetInt("Coins", 5);
+  const ProgramRun run = RunPlumvale(Filled(GetParam().args, data.Path()));
+  EXPECT_EQ(run.code, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.starts_with(GetParam().out);
+  })) << run.out;
+}
+
+// The start of the table row of level 1 won in mode Normal.
+const std::string WON_LEVEL_1 = "    1  Normal          won";
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, GlobalOptionPlaceTest,
+    testing::Values(
+        PlacedOptionCase{
+            "DataDirBeforePrefs", {"--data-dir", "DATA", "prefs", "list"}, "Coins\tint\t5"},
+        PlacedOptionCase{
+            "DataDirBetweenPrefsAndList", {"prefs", "--data-dir", "DATA", "list"}, "Coins\tint\t5"},
+        PlacedOptionCase{
+            "DataDirAfterPrefsList", {"prefs", "list", "--data-dir", "DATA"}, "Coins\tint\t5"},
+        PlacedOptionCase{
+            "DataDirAfterPrefsGet", {"prefs", "get", "Coins", "--data-dir", "DATA"}, "5"},
+        PlacedOptionCase{
+            "ContentAfterLevelsValidate",
+            {"levels", "validate", "--content", "CONTENT"},
+            "ok: " +
+                std::to_string(LevelDataBase::FromFile(LevelDataBase::FileIn(SHIPPED)).Count()) +
+                " levels"},
+        PlacedOptionCase{"ContentAfterSim",
+                         {"sim", "--levels", "1-1", "--mode", "Normal", "--content", "CONTENT"},
+                         WON_LEVEL_1},
+        PlacedOptionCase{"ContentBeforeSim",
+                         {"--content", "CONTENT", "sim", "--levels", "1-1", "--mode", "Normal"},
+                         WON_LEVEL_1}),
+    [](const testing::TestParamInfo<PlacedOptionCase>& p) { return std::string(p.param.name); });
+
+// The table's rows of a `sim` run without the wall-clock column.
+std::vector<std::string> SimRows(const ProgramRun& run) {
+  std::vector<std::string> rows;
+  for (const std::string& line : Lines(run.out)) rows.push_back(line.substr(0, line.rfind(' ')));
+  return rows;
+}
+
+TEST(GlobalOptionPlace, SeedBeforeOrAfterSimPlaysTheSameRuns) {
+  const Args sim = {"sim", "--levels", "1-2", "--mode", "Tripple", "--jobs", "1"};
+  Args before = {"--seed", "7"};
+  before.insert(before.end(), sim.begin(), sim.end());
+  Args after = sim;
+  after.insert(after.end(), {"--seed", "7"});
+  const ProgramRun first = RunPlumvale(before);
+  const ProgramRun second = RunPlumvale(after);
+  ASSERT_EQ(first.code, 0) << first.err;
+  ASSERT_EQ(second.code, 0) << second.err;
+  EXPECT_EQ(SimRows(first).size(), 3u) << first.out;
+  EXPECT_EQ(SimRows(first), SimRows(second));
+}
+
+// --- data that does not load ---
+
+// A copy of the shipped content root with one file spoilt.
+class SpoiltContent {
+ public:
+  SpoiltContent(const std::string& file, const std::function<void(host::Json&)>& spoil) {
+    fs::copy(SHIPPED, root_.Path(), fs::copy_options::recursive);
+    const fs::path path = root_ / file;
+    host::Json document = host::ReadJsonFile(path);
+    spoil(document);
+    EXPECT_TRUE(host::Files::WriteAtomic(path, document.dump(2)));
+  }
+  std::string Root() const { return root_.Path().string(); }
+
+ private:
+  TempDir root_;
+};
+
+struct SpoiltCase {
+  const char* name;
+  const char* file;  // under the content root
+  std::function<void(host::Json&)> spoil;
+  const char* problem;  // the error line, after "ROOT/"
+};
+
+void PrintTo(const SpoiltCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const SpoiltCase SPOILT[] = {
+    {"CatalogueMissingAMember", "DataBases/Levels.json",
+     [](host::Json& d) { d["Levels"][1].erase("TrippleItems"); },
+     "DataBases/Levels.json: Levels[1]: missing member \"TrippleItems\""},
+    {"EconomyTableMissingAMember", "DataBases/Informations.json",
+     [](host::Json& d) { d.erase("MOVE_BUY_COUNT"); },
+     "DataBases/Informations.json: missing member \"MOVE_BUY_COUNT\""},
+};
+
+class SpoiltDataTest : public testing::TestWithParam<SpoiltCase> {};
+
+TEST_P(SpoiltDataTest, EveryCommandSaysOneLineNamingTheFileAndExitsOne) {
+  const SpoiltContent content(GetParam().file, GetParam().spoil);
+  const TempDir data;
+  const std::string expected = content.Root() + "/" + GetParam().problem;
+  std::vector<Args> commands = {
+      {"sim", "--levels", "1-2", "--mode", "Normal", "--jobs", "1", "--content", content.Root()},
+      {"sim", "--levels", "1-3", "--mode", "Tripple", "--jobs", "3", "--content", content.Root()},
+      {"--headless", "--frames", "5", "--data-dir", data.Path().string(), "--content",
+       content.Root()},
+      {"play", "--headless", "--frames", "5", "--data-dir", data.Path().string(), "--content",
+       content.Root()},
+  };
+  for (const Args& command : commands) {
+    const ProgramRun run = RunPlumvale(command);
+    EXPECT_EQ(run.code, 1) << command[0] << " " << command[1] << "\n" << run.err;
+    EXPECT_EQ(Lines(run.err), std::vector<std::string>{expected})
+        << command[0] << " " << command[1];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SpoiltDataTest, testing::ValuesIn(SPOILT),
+                         [](const testing::TestParamInfo<SpoiltCase>& p) {
+                           return std::string(p.param.name);
+                         });
+
+TEST(SpoiltData, SimNamesAnItemTemplateThatDoesNotLoadBeforeTheFirstRun) {
+  const SpoiltContent content("DataBases/Levels.json",
+                              [](host::Json& d) { d["Levels"][1]["Items"][0] = "no-such-kind"; });
+  const ProgramRun run =
+      RunPlumvale({"sim", "--levels", "1-2", "--mode", "Normal", "--content", content.Root()});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(Lines(run.err), std::vector<std::string>{
+                                content.Root() + "/DataBases/Levels.json: Levels[1].Items[0]: " +
+                                content.Root() + "/items/no-such-kind.json: no such file"});
+}
+
+}  // namespace
