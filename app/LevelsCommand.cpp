@@ -11,6 +11,7 @@
 #include "host/DataDir.h"
 #include "host/Errors.h"
 #include "host/PrefStore.h"
+#include "host/backends/sqlite/SqlitePrefStore.h"
 
 namespace plumvale {
 namespace {
@@ -121,7 +122,7 @@ int LevelsCommand::Run(std::ostream& out, std::ostream& err) const {
       case Operation::unlockAll: {
         const std::filesystem::path prefs = host::ResolveDataDir(AsPath(dataDir_)) / "prefs";
         host::EnsurePrivateDirectory(prefs);
-        host::PrefStore store(prefs / "prefs.sqlite3");
+        host::SqlitePrefStore store(prefs / "prefs.sqlite3");
         catalogue.UnlockAll(store);
         store.Flush();
         out << "unlocked " << catalogue.Count() << " levels in " << store.File().string() << '\n';

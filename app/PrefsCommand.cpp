@@ -11,6 +11,7 @@
 #include "host/DataDir.h"
 #include "host/Errors.h"
 #include "host/PrefStore.h"
+#include "host/backends/sqlite/SqlitePrefStore.h"
 
 namespace plumvale {
 namespace {
@@ -94,7 +95,7 @@ int PrefsCommand::Run(const std::filesystem::path& dataDir, std::ostream& out,
       return 1;
     }
     if (writing) host::EnsurePrivateDirectory(dataDir);
-    host::PrefStore store(file);
+    host::SqlitePrefStore store(file);
 
     if (list_->parsed()) {
       for (const auto& entry : store.List()) {

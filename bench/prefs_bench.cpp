@@ -16,6 +16,7 @@
 
 #include "host/PrefStore.h"
 #include "host/TempDirectory.h"
+#include "host/backends/sqlite/SqlitePrefStore.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ double Percentile(std::vector<double>& samples, double fraction) {
 template <class Write>
 void MeasureWrites(benchmark::State& state, Write write) {
   TempFolder folder;
-  host::PrefStore store(folder.Path() / "prefs" / "prefs.sqlite3");
+  host::SqlitePrefStore store(folder.Path() / "prefs" / "prefs.sqlite3");
   for (int i = 0; i < 100; ++i) write(store, i);  // warm the page cache and the statements
   std::vector<double> samples;
   samples.reserve(static_cast<size_t>(state.max_iterations));

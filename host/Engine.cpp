@@ -16,6 +16,7 @@
 #include "host/MainThread.h"
 #include "host/PhysicsWorld.h"
 #include "host/PrefStore.h"
+#include "host/backends/sqlite/SqlitePrefStore.h"
 #include "host/Renderer.h"
 #include "host/Shader.h"
 #include "host/UI.h"
@@ -123,7 +124,7 @@ PhysicsWorld& Engine::GetPhysics() {
 
 PrefStore& Engine::Prefs() {
   if (!prefs_) {
-    prefs_ = std::make_unique<PrefStore>(config_.dataDir / "prefs" / "prefs.sqlite3",
+    prefs_ = std::make_unique<SqlitePrefStore>(config_.dataDir / "prefs" / "prefs.sqlite3",
                                          config_.prefsDurability);
   }
   return *prefs_;

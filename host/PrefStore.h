@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,40 +26,30 @@ enum class PrefDurability {
   ThrowAway,
 };
 
-// The key-value preference store: integers, floats and texts by key, kept in one SQLite file
-// (table prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL)). Every set is written
-// through at once (a durable store in WAL mode, so a process killed after a setter returned
-// loses nothing). A key read with another kind than it was written with reads as absent.
+// The key-value preference store: integers, floats and texts by key, every set written
+// through at once. A key read with another kind than it was written with reads as absent.
+// The engine reaches its store through this interface; the SQLite backend implements it
+// (host/backends/sqlite/SqlitePrefStore.h).
 class PrefStore {
  public:
-  // Opens (creating when missing) the store in `file`; throws host::Error when it cannot.
-  explicit PrefStore(const std::filesystem::path& file,
-                     PrefDurability durability = PrefDurability::Durable);
-  ~PrefStore();
-  PrefStore(const PrefStore&) = delete;
-  PrefStore& operator=(const PrefStore&) = delete;
+  virtual ~PrefStore() = default;
 
-  int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
-  float GetFloat(const std::string& key, float defaultValue = 0.0f);
-  std::string GetString(const std::string& key, const std::string& defaultValue = "");
-  void SetInt(const std::string& key, int32_t value);
-  void SetFloat(const std::string& key, float value);
-  void SetString(const std::string& key, const std::string& value);
-  bool HasKey(const std::string& key);
-  void DeleteKey(const std::string& key);
-  void DeleteAll();
-  // Makes every write durable against a power loss too (a checkpoint of the write-ahead log);
-  // nothing for a throw-away store.
-  void Flush();
+  virtual int32_t GetInt(const std::string& key, int32_t defaultValue = 0) = 0;
+  virtual float GetFloat(const std::string& key, float defaultValue = 0.0f) = 0;
+  virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") = 0;
+  virtual void SetInt(const std::string& key, int32_t value) = 0;
+  virtual void SetFloat(const std::string& key, float value) = 0;
+  virtual void SetString(const std::string& key, const std::string& value) = 0;
+  virtual bool HasKey(const std::string& key) = 0;
+  virtual void DeleteKey(const std::string& key) = 0;
+  virtual void DeleteAll() = 0;
+  // Makes every write durable against a power loss too; nothing for a throw-away store.
+  virtual void Flush() = 0;
   // Every stored preference, sorted by key (byte order).
-  std::vector<PrefEntry> List();
+  virtual std::vector<PrefEntry> List() = 0;
   // The stored preference under `key`, whatever its kind.
-  std::optional<PrefEntry> Entry(const std::string& key);
-  const std::filesystem::path& File() const;
-
- private:
-  struct Impl;  // SQLite connection and prepared statements (backends/sqlite)
-  std::unique_ptr<Impl> impl_;
+  virtual std::optional<PrefEntry> Entry(const std::string& key) = 0;
+  virtual const std::filesystem::path& File() const = 0;
 };
 
 // The engine's preference store, by static calls.

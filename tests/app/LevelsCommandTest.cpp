@@ -10,6 +10,7 @@
 #include "core/LevelDataBase.h"
 #include "host/Files.h"
 #include "host/PrefStore.h"
+#include "host/backends/sqlite/SqlitePrefStore.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
@@ -315,7 +316,7 @@ TEST(LevelsTools, UnlockAllWritesTheDoneFlagsOfTheDataDirectory) {
       RunPlumvale({"levels", "unlock-all", "--content", Fixture("levels-small").string(),
                    "--data-dir", data.Path().string()});
   EXPECT_EQ(run.code, 0) << run.err;
-  host::PrefStore store(data / "prefs" / "prefs.sqlite3");
+  host::SqlitePrefStore store(data / "prefs" / "prefs.sqlite3");
   EXPECT_EQ(store.GetInt("Level 1IsDone"), 1);
   EXPECT_EQ(store.GetInt("Level 2IsDone"), 1);
   EXPECT_FALSE(store.HasKey("Level 3IsDone"));

@@ -8,6 +8,7 @@
 #include "core/LevelDataBase.h"
 #include "core/MainManager.h"
 #include "host/PrefStore.h"
+#include "host/backends/sqlite/SqlitePrefStore.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
@@ -53,7 +54,7 @@ TEST(PlayCommandTest, ALevelOutsideTheCatalogueIsRefusedWithExitCodeTwo) {
 TEST(PlayCommandTest, StartingALevelLeavesTheStoredProgressAndModeAlone) {
   const TempDir data;
   {
-    host::PrefStore store(data / "prefs" / "prefs.sqlite3");
+    host::SqlitePrefStore store(data / "prefs" / "prefs.sqlite3");
     store.SetInt(LevelDataBase::CURRENT_LEVEL_KEY, 7);
     store.SetInt(MainManager::CURRENT_MODE_KEY, 1);
   }
@@ -61,7 +62,7 @@ TEST(PlayCommandTest, StartingALevelLeavesTheStoredProgressAndModeAlone) {
                                 "--stats", "--data-dir", data.Path().string()});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_NE(run.out.find("level 3 (Normal)"), std::string::npos) << run.out;
-  host::PrefStore store(data / "prefs" / "prefs.sqlite3");
+  host::SqlitePrefStore store(data / "prefs" / "prefs.sqlite3");
   EXPECT_EQ(store.GetInt(LevelDataBase::CURRENT_LEVEL_KEY, -1), 7);
   EXPECT_EQ(store.GetInt(MainManager::CURRENT_MODE_KEY, -1), 1);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/PrefStore.h"
+#include "host/backends/sqlite/SqlitePrefStore.h"
 #include "support/CaseNames.h"
 #include "support/TempDir.h"
 
@@ -66,7 +67,7 @@ TEST_P(PrefsSetTest, StoresTheInferredOrAskedKind) {
   const Outcome get = Prefs(dir_.Path(), {"get", key});
   EXPECT_EQ(get.code, 0);
   EXPECT_EQ(get.out, GetParam().value + "\n");
-  host::PrefStore store(dir_ / "prefs" / "prefs.sqlite3");
+  host::SqlitePrefStore store(dir_ / "prefs" / "prefs.sqlite3");
   ASSERT_TRUE(store.Entry(key).has_value());
   EXPECT_EQ(store.Entry(key)->kind, GetParam().kind);
 }

@@ -13,6 +13,7 @@
 #include "host/Files.h"
 #include "host/Json.h"
 #include "host/PrefStore.h"
+#include "host/backends/sqlite/SqlitePrefStore.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
@@ -51,7 +52,7 @@ class GlobalOptionPlaceTest : public testing::TestWithParam<PlacedOptionCase> {}
 
 TEST_P(GlobalOptionPlaceTest, IsTakenOnEitherSideOfTheSubcommand) {
   const TempDir data;
-  host::PrefStore(data / "prefs" / "prefs.sqlite3").SetInt("Coins", 5);
+  host::SqlitePrefStore(data / "prefs" / "prefs.sqlite3").SetInt("Coins", 5);
   const ProgramRun run = RunPlumvale(Filled(GetParam().args, data.Path()));
   EXPECT_EQ(run.code, 0) << run.err;
   const std::vector<std::string> lines = Lines(run.out);

@@ -11,6 +11,7 @@
 
 #include "host/Engine.h"
 #include "host/PrefStore.h"
+#include "host/backends/sqlite/SqlitePrefStore.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -91,11 +92,11 @@ TEST(PrefStoreDurability, AThrowAwayStoreKeepsItsValuesAcrossAReopen) {
   const TempDir dir;
   const auto file = dir / "prefs" / "prefs.sqlite3";
   {
-    host::PrefStore store(file, host::PrefDurability::ThrowAway);
+    host::SqlitePrefStore store(file, host::PrefDurability::ThrowAway);
     store.SetInt("Coins", 40);
     store.SetString("Name", "plum");
   }
-  host::PrefStore store(file, host::PrefDurability::ThrowAway);
+  host::SqlitePrefStore store(file, host::PrefDurability::ThrowAway);
   EXPECT_EQ(store.GetInt("Coins"), 40);
   EXPECT_EQ(store.GetString("Name"), "plum");
 }

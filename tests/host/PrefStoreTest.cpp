@@ -1,4 +1,5 @@
 #include "host/PrefStore.h"
+#include "host/backends/sqlite/SqlitePrefStore.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -83,10 +84,10 @@ class PrefStoreValueTest : public testing::TestWithParam<PrefCase> {
 
 TEST_P(PrefStoreValueTest, ValueSurvivesCloseAndReopen) {
   {
-    host::PrefStore store(file_);
+    host::SqlitePrefStore store(file_);
     Write(store, GetParam());
   }
-  host::PrefStore store(file_);
+  host::SqlitePrefStore store(file_);
   EXPECT_EQ(Read(store, GetParam().key, GetParam().value), GetParam().value);
   EXPECT_TRUE(store.HasKey(GetParam().key));
   const auto entries = store.List();
@@ -97,7 +98,7 @@ TEST_P(PrefStoreValueTest, ValueSurvivesCloseAndReopen) {
 }
 
 TEST_P(PrefStoreValueTest, ReadWithAnotherKindIsAbsent) {
-  host::PrefStore store(file_);
+  host::SqlitePrefStore store(file_);
   Write(store, GetParam());
   for (const Value& other : {Value(int32_t{0}), Value(0.0f), Value(std::string())}) {
     if (other.index() == GetParam().value.index()) continue;
@@ -117,7 +118,7 @@ TEST_P(PrefStoreValueTest, ValueSurvivesKillRightAfterTheSetterReturned) {
     close(ready[0]);
     char answer = '0';
     try {
-      host::PrefStore store(file_);
+      host::SqlitePrefStore store(file_);
       store.SetInt("Before", 1);  // an earlier write, so the log holds more than one commit
       Write(store, GetParam());
       answer = '1';
@@ -137,7 +138,7 @@ TEST_P(PrefStoreValueTest, ValueSurvivesKillRightAfterTheSetterReturned) {
   ASSERT_EQ(answer, '1') << "the child could not write";
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
-  host::PrefStore store(file_);
+  host::SqlitePrefStore store(file_);
   EXPECT_EQ(Read(store, GetParam().key, GetParam().value), GetParam().value);
   EXPECT_EQ(store.GetInt("Before"), 1);
 }
@@ -151,7 +152,7 @@ class PrefStoreTest : public testing::Test {
 };
 
 TEST_F(PrefStoreTest, MissingKeysGiveTheirDefaults) {
-  host::PrefStore store(file_);
+  host::SqlitePrefStore store(file_);
   EXPECT_EQ(store.GetInt("none"), 0);
   EXPECT_EQ(store.GetInt("none", 7), 7);
   EXPECT_EQ(store.GetFloat("none", 2.5f), 2.5f);
@@ -161,7 +162,7 @@ TEST_F(PrefStoreTest, MissingKeysGiveTheirDefaults) {
 }
 
 TEST_F(PrefStoreTest, WritingAnotherKindReplacesTheValue) {
-  host::PrefStore store(file_);
+  host::SqlitePrefStore store(file_);
   store.SetInt("Key", 5);
   store.SetString("Key", "five");
   EXPECT_EQ(store.GetInt("Key", -1), -1);
@@ -174,7 +175,7 @@ TEST_F(PrefStoreTest, WritingAnotherKindReplacesTheValue) {
 }
 
 TEST_F(PrefStoreTest, DeleteKeyAndDeleteAll) {
-  host::PrefStore store(file_);
+  host::SqlitePrefStore store(file_);
   store.SetInt("a", 1);
   store.SetFloat("b", 2.0f);
   store.SetString("c", "3");
@@ -194,7 +195,7 @@ TEST_F(PrefStoreTest, DeleteKeyAndDeleteAll) {
 }
 
 TEST_F(PrefStoreTest, ListIsSortedByKey) {
-  host::PrefStore store(file_);
+  host::SqlitePrefStore store(file_);
   store.SetString("b", "x");
   store.SetInt("a2", 2);
   store.SetFloat("C", 1.25f);
@@ -207,7 +208,7 @@ TEST_F(PrefStoreTest, ListIsSortedByKey) {
 }
 
 TEST_F(PrefStoreTest, CreatesItsFolderPrivate) {
-  host::PrefStore store(file_);
+  host::SqlitePrefStore store(file_);
   store.SetInt("a", 1);
   EXPECT_TRUE(std::filesystem::is_regular_file(file_));
   struct stat info {};
@@ -216,7 +217,7 @@ TEST_F(PrefStoreTest, CreatesItsFolderPrivate) {
 }
 
 TEST_F(PrefStoreTest, FailedWriteIsLoggedAndKeepsTheOldValue) {
-  host::PrefStore store(file_);
+  host::SqlitePrefStore store(file_);
   store.SetFloat("Speed", 2.0f);
   std::vector<host::LogMessage> errors;
   auto& stream = host::Log::MessageReceived();
@@ -246,7 +247,7 @@ TEST_P(PrefStoreOpenTest, ThrowsNamingTheFile) {
   const auto file = dir_ / "prefs" / "prefs.sqlite3";
   GetParam().prepare(file);
   try {
-    host::PrefStore store(file);
+    host::SqlitePrefStore store(file);
     FAIL() << "opened";
   } catch (const host::Error& e) {
     const std::string message = e.what();
@@ -289,7 +290,7 @@ TEST(PrefsTest, FacadeWritesTheEngineStore) {
     EXPECT_EQ(host::Prefs::GetInt("Coins"), 120);
     EXPECT_FALSE(host::Prefs::HasKey("Volume"));
   }
-  host::PrefStore store(dir / "prefs" / "prefs.sqlite3");
+  host::SqlitePrefStore store(dir / "prefs" / "prefs.sqlite3");
   EXPECT_EQ(store.GetInt("Coins"), 120);
   EXPECT_EQ(store.GetString("Name"), "plum");
   EXPECT_FALSE(store.HasKey("Volume"));

@@ -1,4 +1,4 @@
-#include "host/PrefStore.h"
+#include "host/backends/sqlite/SqlitePrefStore.h"
 
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -80,7 +80,7 @@ PrefEntry ReadEntry(sqlite3_stmt* statement) {
 
 }  // namespace
 
-struct PrefStore::Impl {
+struct SqlitePrefStore::Impl {
   std::filesystem::path file;
   sqlite3* db = nullptr;
   // One connection serves every thread; the mutex keeps its statements to one user at a time.
@@ -145,7 +145,7 @@ struct PrefStore::Impl {
   }
 };
 
-PrefStore::PrefStore(const std::filesystem::path& file, PrefDurability durability)
+SqlitePrefStore::SqlitePrefStore(const std::filesystem::path& file, PrefDurability durability)
     : impl_(std::make_unique<Impl>()) {
   Impl& s = *impl_;
   s.file = file;
@@ -197,13 +197,13 @@ PrefStore::PrefStore(const std::filesystem::path& file, PrefDurability durabilit
   s.list = s.Prepare("SELECT key, kind, value FROM prefs ORDER BY key");
 }
 
-PrefStore::~PrefStore() = default;
+SqlitePrefStore::~SqlitePrefStore() = default;
 
-const std::filesystem::path& PrefStore::File() const {
+const std::filesystem::path& SqlitePrefStore::File() const {
   return impl_->file;
 }
 
-int32_t PrefStore::GetInt(const std::string& key, int32_t defaultValue) {
+int32_t SqlitePrefStore::GetInt(const std::string& key, int32_t defaultValue) {
   std::lock_guard lock(impl_->mutex);
   Statement statement(impl_->get);
   const int rc = statement.Bind(1, key).Bind(2, KIND_INT).Step();
@@ -218,7 +218,7 @@ int32_t PrefStore::GetInt(const std::string& key, int32_t defaultValue) {
   return defaultValue;
 }
 
-float PrefStore::GetFloat(const std::string& key, float defaultValue) {
+float SqlitePrefStore::GetFloat(const std::string& key, float defaultValue) {
   std::lock_guard lock(impl_->mutex);
   Statement statement(impl_->get);
   const int rc = statement.Bind(1, key).Bind(2, KIND_FLOAT).Step();
@@ -227,7 +227,7 @@ float PrefStore::GetFloat(const std::string& key, float defaultValue) {
   return defaultValue;
 }
 
-std::string PrefStore::GetString(const std::string& key, const std::string& defaultValue) {
+std::string SqlitePrefStore::GetString(const std::string& key, const std::string& defaultValue) {
   std::lock_guard lock(impl_->mutex);
   Statement statement(impl_->get);
   const int rc = statement.Bind(1, key).Bind(2, KIND_STRING).Step();
@@ -236,14 +236,14 @@ std::string PrefStore::GetString(const std::string& key, const std::string& defa
   return defaultValue;
 }
 
-void PrefStore::SetInt(const std::string& key, int32_t value) {
+void SqlitePrefStore::SetInt(const std::string& key, int32_t value) {
   std::lock_guard lock(impl_->mutex);
   Statement statement(impl_->set);
   statement.Bind(1, key).Bind(2, KIND_INT).Bind(3, static_cast<int64_t>(value));
   impl_->Change(statement, "write", key);
 }
 
-void PrefStore::SetFloat(const std::string& key, float value) {
+void SqlitePrefStore::SetFloat(const std::string& key, float value) {
   std::lock_guard lock(impl_->mutex);
   Statement statement(impl_->set);
   // Kept as a double, which holds every float exactly. (SQLite stores NaN as NULL, which the
@@ -252,14 +252,14 @@ void PrefStore::SetFloat(const std::string& key, float value) {
   impl_->Change(statement, "write", key);
 }
 
-void PrefStore::SetString(const std::string& key, const std::string& value) {
+void SqlitePrefStore::SetString(const std::string& key, const std::string& value) {
   std::lock_guard lock(impl_->mutex);
   Statement statement(impl_->set);
   statement.Bind(1, key).Bind(2, KIND_STRING).Bind(3, value);
   impl_->Change(statement, "write", key);
 }
 
-bool PrefStore::HasKey(const std::string& key) {
+bool SqlitePrefStore::HasKey(const std::string& key) {
   std::lock_guard lock(impl_->mutex);
   Statement statement(impl_->has);
   const int rc = statement.Bind(1, key).Step();
@@ -267,20 +267,20 @@ bool PrefStore::HasKey(const std::string& key) {
   return rc == SQLITE_ROW;
 }
 
-void PrefStore::DeleteKey(const std::string& key) {
+void SqlitePrefStore::DeleteKey(const std::string& key) {
   std::lock_guard lock(impl_->mutex);
   Statement statement(impl_->remove);
   statement.Bind(1, key);
   impl_->Change(statement, "delete", key);
 }
 
-void PrefStore::DeleteAll() {
+void SqlitePrefStore::DeleteAll() {
   std::lock_guard lock(impl_->mutex);
   Statement statement(impl_->removeAll);
   impl_->Change(statement, "delete", "*");
 }
 
-void PrefStore::Flush() {
+void SqlitePrefStore::Flush() {
   std::lock_guard lock(impl_->mutex);
   // A passive checkpoint never waits: it syncs the log, copies what no reader still needs
   // into the database file and syncs that. (Should another connection be reading at this very
@@ -291,7 +291,7 @@ void PrefStore::Flush() {
   }
 }
 
-std::vector<PrefEntry> PrefStore::List() {
+std::vector<PrefEntry> SqlitePrefStore::List() {
   std::lock_guard lock(impl_->mutex);
   Statement statement(impl_->list);
   std::vector<PrefEntry> entries;
@@ -301,7 +301,7 @@ std::vector<PrefEntry> PrefStore::List() {
   return entries;
 }
 
-std::optional<PrefEntry> PrefStore::Entry(const std::string& key) {
+std::optional<PrefEntry> SqlitePrefStore::Entry(const std::string& key) {
   std::lock_guard lock(impl_->mutex);
   Statement statement(impl_->entry);
   const int rc = statement.Bind(1, key).Step();
