@@ -413,6 +413,44 @@ TEST_P(CameraFitTest, EverySizeChangeFitsAgain) {
 INSTANTIATE_TEST_SUITE_P(Screens, CameraFitTest, ::testing::ValuesIn(Shapes()),
                          [](const auto& p) { return p.param.name; });
 
+// Items lying near the far wall of a tall phone's deep play area, when the window is made wide
+// (a shallower play area): the walls move in over them, and every item ends inside the new
+// walls, on the board and on screen, none stranded beyond the frame.
+class ResizeWithItemsTest : public game_test::GameTest {};
+
+TEST_F(ResizeWithItemsTest, ItemsTheWallsMoveOverComeBackInside) {
+  host::Screen::SetSize(1080, 2520);
+  UseCatalogue({game_test::MakeLevel("Level 1", 2, 20)});
+  GamePlay& session = StartLevel(0, GameMode::Tripple, 1.0f);
+  const host::Bounds deep = CameraManager::Instance()->AreaBound;
+  // A row of items at rest against the far wall and in its corners.
+  std::vector<Item*> items = Items();
+  ASSERT_GE(items.size(), 12u);
+  for (size_t i = 0; i < 12; ++i) {
+    const float x = deep.Min().x + 1.0f + (deep.Size().x - 2.0f) * static_cast<float>(i) / 11.0f;
+    items[i]->GetTransform().SetPosition({x, 0.8f, deep.Max().z - 1.0f - 2.0f * (i % 3)});
+  }
+  Seconds(1.0f);
+
+  host::Screen::SetSize(1600, 900);
+  Seconds(3.0f);
+  const host::Bounds area = CameraManager::Instance()->AreaBound;
+  ASSERT_LT(area.Max().z, deep.Max().z - 4.0f)
+      << "the far wall moved in by more than its thickness";
+  for (Item* item : Items()) {
+    if (!item->IsGrableForSlots()) continue;
+    SCOPED_TRACE(item->GetObject().Name());
+    const host::Bounds box = item->GetCollider()->Bounds();
+    EXPECT_GE(box.Min().x, area.Min().x - 0.05f);
+    EXPECT_LE(box.Max().x, area.Max().x + 0.05f);
+    EXPECT_LE(box.Max().z, area.Max().z + 0.05f);
+    EXPECT_GT(box.Min().y, -0.05f) << "on the board";
+    const host::Vec2 p = ScreenOf(item->GetPos());
+    EXPECT_TRUE(host::Rect({0.0f, 0.0f, 1600.0f, 900.0f}).Contains(p)) << p.x << ", " << p.y;
+  }
+  EXPECT_EQ(session.CurrentState, GameState::GamePlay);
+}
+
 // Each row of both shipped tables is named by a screen of the cases above, so the tests above
 // cover every row.
 class AspectTableTest : public game_test::GameTest {};
