@@ -45,6 +45,21 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
   return std::pair{w, h};
 }
 
+// "FRAME:REST" split at its first colon; empty when FRAME is not a frame number.
+std::optional<std::pair<int64_t, std::string>> ParseAtFrame(const std::string& text) {
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos || colon == 0) return std::nullopt;
+  int64_t frame = 0;
+  for (size_t i = 0; i < colon; ++i) {
+    if (text[i] < '0' || text[i] > '9' || frame > 1'000'000'000) return std::nullopt;
+    frame = frame * 10 + (text[i] - '0');
+  }
+  return std::pair{frame, text.substr(colon + 1)};
+}
+
+constexpr const char* RESIZE_FORMAT = "expected FRAME:WIDTHxHEIGHT, e.g. 120:1000x600";
+constexpr const char* SHOT_FORMAT = "expected FRAME:FILE, e.g. 119:portrait.png";
+
 double Percentile(std::vector<double> values, double fraction) {
   if (values.empty()) return 0.0;
   const size_t k =
@@ -68,6 +83,20 @@ void AddDesktopOptions(CLI::App& app, DesktopOptions& options) {
       ->check(CLI::PositiveNumber);
   app.add_option("--mode", options.mode, "the game mode of --level")
       ->check(CLI::IsMember({"Normal", "Tripple"}));
+  // Development aids: a window resized and photographed at chosen frames, through the same
+  // window events as a player's resize.
+  app.add_option("--resize-at", options.resizeAt,
+                 "development: at frame FRAME ask for a window of WxH (FRAME:WxH, repeatable)")
+      ->check([](const std::string& text) {
+        const auto at = ParseAtFrame(text);
+        return at && ParseSize(at->second) ? std::string() : RESIZE_FORMAT;
+      });
+  app.add_option("--screenshot-at", options.screenshotAt,
+                 "development: write frame FRAME to a PNG (FRAME:FILE, repeatable)")
+      ->check([](const std::string& text) {
+        const auto at = ParseAtFrame(text);
+        return at && !at->second.empty() ? std::string() : SHOT_FORMAT;
+      });
 }
 
 DesktopSession::DesktopSession(host::Engine& engine, const DesktopOptions& options, int frames)
@@ -75,7 +104,7 @@ DesktopSession::DesktopSession(host::Engine& engine, const DesktopOptions& optio
   const auto size = ParseSize(options.size);
   if (!size) throw CLI::ValidationError("--size", SIZE_FORMAT);
   const auto [width, height] = *size;
-  const bool screenshot = options.screenshot.has_value();
+  const bool screenshot = options.screenshot.has_value() || !options.screenshotAt.empty();
   if (screenshot && frames_ <= 0) frames_ = DEFAULT_SCREENSHOT_FRAMES;
   desktop_ = std::make_unique<host::Desktop>(
       engine, host::DesktopDef{.width = width,
@@ -83,7 +112,18 @@ DesktopSession::DesktopSession(host::Engine& engine, const DesktopOptions& optio
                                .fullscreen = options.fullscreen && !screenshot,
                                .offscreen = screenshot,
                                .audio = !options.mute && !screenshot});
-  if (screenshot) desktop_->Renderer().CaptureFrame(frames_ - 1, *options.screenshot);
+  if (options.screenshot) desktop_->Renderer().CaptureFrame(frames_ - 1, *options.screenshot);
+  for (const std::string& text : options.screenshotAt) {
+    const auto at = ParseAtFrame(text);
+    if (!at) throw CLI::ValidationError("--screenshot-at", SHOT_FORMAT);
+    desktop_->Renderer().CaptureFrame(at->first, at->second);
+  }
+  for (const std::string& text : options.resizeAt) {
+    const auto at = ParseAtFrame(text);
+    const auto to = at ? ParseSize(at->second) : std::nullopt;
+    if (!to) throw CLI::ValidationError("--resize-at", RESIZE_FORMAT);
+    resizes_.push_back({at->first, to->first, to->second});
+  }
   if (options.level > 0) {
     // A returning player in the chosen mode: the start-up scene goes on to the menu.
     const GameMode mode = options.mode == "Normal" ? GameMode::Normal : GameMode::Tripple;
@@ -111,6 +151,10 @@ float DesktopSession::BeginFrame() {
   const float seconds = static_cast<float>(now - lastTick_) / 1e9f;
   lastTick_ = now;
   lastCpu_ = cpu;
+  for (const Resize& resize : resizes_) {
+    if (resize.frame == host::Time::FrameCount())
+      desktop_->ResizeWindow(resize.width, resize.height);
+  }
   if (!levelStarted_ && Scenes::CurrentScene() == SceneEnum::Menu &&
       MainManager::Instance() != nullptr) {
     levelStarted_ = true;
@@ -124,7 +168,7 @@ float DesktopSession::BeginFrame() {
       engine_.RequestQuit();
     }
   }
-  if (options_.screenshot) return FIXED_FRAME;
+  if (options_.screenshot || !options_.screenshotAt.empty()) return FIXED_FRAME;
   return std::clamp(seconds, 0.0f, LONGEST_FRAME);
 }
 
@@ -144,10 +188,10 @@ int DesktopSession::Finish() {
         last.uiDraws, last.particles, last.cachedMeshes,
         static_cast<double>(usage.ru_maxrss) / 1024.0);
   }
-  if (options_.screenshot) {
+  if (options_.screenshot || !options_.screenshotAt.empty()) {
     const auto done = desktop_->Renderer().CaptureDone();
     if (!done || !*done) {
-      std::cerr << "plumvale: the screenshot " << *options_.screenshot << " was not written\n";
+      std::cerr << "plumvale: a screenshot was not written\n";
       return 1;
     }
   }

@@ -25,9 +25,14 @@ struct DesktopOptions {
   std::optional<std::string> screenshot;  // write the last frame (--frames) to this PNG
   int32_t level = 0;                      // 1-based level to start at once; 0: the menu
   std::string mode = "Tripple";           // with --level: Normal or Tripple
+  // Development aids for the picture tests: "FRAME:WxH" asks the window system for a window of
+  // that size at that frame; "FRAME:FILE" writes that frame to a PNG as --screenshot does.
+  std::vector<std::string> resizeAt;
+  std::vector<std::string> screenshotAt;
 };
 
-// Adds --size, --fullscreen, --mute, --stats, --screenshot, --level and --mode.
+// Adds --size, --fullscreen, --mute, --stats, --screenshot, --level and --mode, and the
+// development aids --resize-at and --screenshot-at.
 void AddDesktopOptions(CLI::App& app, DesktopOptions& options);
 
 // The game in a window for one run of the frame loop: opens the desktop backends on the
@@ -62,6 +67,11 @@ class DesktopSession {
   int64_t lastCpu_ = 0;           // this thread's CPU clock, nanoseconds
   std::vector<double> frameCpu_;  // milliseconds per frame, with --stats
   std::vector<double> submit_;    // milliseconds of render submission per frame, with --stats
+  struct Resize {
+    int64_t frame;
+    int width, height;
+  };
+  std::vector<Resize> resizes_;  // --resize-at, in the order given
 };
 
 }  // namespace plumvale
