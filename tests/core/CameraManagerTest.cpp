@@ -330,7 +330,9 @@ TEST_P(CameraFitTest, TheBoardFillsTheScreen) {
   EXPECT_GE(leftEdge.x, 0.0f);
   EXPECT_LE(rightEdge.x, width);
   EXPECT_NEAR(leftEdge.x, width - rightEdge.x, 1.0f) << "centred";
-  if (!Landscape()) EXPECT_GE((rightEdge.x - leftEdge.x) / width, 0.8f);
+  if (!Landscape()) {
+    EXPECT_GE((rightEdge.x - leftEdge.x) / width, 0.8f);
+  }
 
   const host::Vec3 groundSize =
       Object("Board").GetObject().GetComponent<host::BoxCollider>()->Size();
