@@ -37,8 +37,8 @@ class SlotLookTest : public game_test::GameTest {
   }
 };
 
-// Items of five kinds (broad ones of the shipped kinds) tapped into the bar, once they have flown to
-// their slots and shrunk to half their size: each stands on the middle of its slot's tile and
+// Items of five kinds (broad ones of the shipped kinds) tapped into the bar, once they have flown
+// to their slots and shrunk to half their size: each stands on the middle of its slot's tile and
 // covers most of it, without reaching into the next slot, resting on the tile rather than
 // floating above it (where its shadow would fall beside it).
 TEST_F(SlotLookTest, AnItemInASlotIsCentredOnItAndFillsMostOfIt) {

@@ -1,6 +1,8 @@
 // The camera fit: the aspect tables' bracketing rule, the field of view that keeps the
 // horizontal view angle, the play area, the walls that follow it, and what the shipped tables
-// give on the phone shapes the game targets (the play scene built for each screen size).
+// give on the screens the game meets (the play scene built for each size): every phone shape a
+// row names and landscape windows, fitted again whenever the size changes, with the items the
+// walls move over brought back inside.
 #include "core/CameraManager.h"
 
 #include <gtest/gtest.h>

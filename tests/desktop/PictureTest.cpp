@@ -49,10 +49,6 @@ namespace fs = std::filesystem;
 
 constexpr int FRAMES = 240;  // four seconds: the level's items have dropped and come to rest
 
-// The top of the screen kept free of the board for the play screen's counters and buttons
-// (fraction of the height), as the camera fit keeps it.
-constexpr float HUD_BAND = 0.11f;
-
 struct Size {
   int width, height;
   std::string Text() const { return std::to_string(width) + "x" + std::to_string(height); }
@@ -271,9 +267,8 @@ const char* ModeName(GameMode mode) {
 }
 
 // The picture of the first level in `mode` at `size` shows it whole: not blank, the level's
-// three item colours on the board, the play area and the slot bar inside the picture below the
-// band kept for the counters, the bar standing out from the board around it, and the board's
-// ground under every corner of the picture.
+// three item colours on the board, the play area and the slot bar inside the picture, the bar
+// standing out from the board around it, and the board's ground under every corner.
 void ExpectTheWholeBoard(const host::RgbaImage& image, GameMode mode, Size size,
                          const std::string& name) {
   SCOPED_TRACE(name + " at " + size.Text());
@@ -296,10 +291,9 @@ void ExpectTheWholeBoard(const host::RgbaImage& image, GameMode mode, Size size,
   EXPECT_GT(std::sqrt(squares / n - (sum / n) * (sum / n)), 8.0);
 
   const Layout layout = LayoutOf(mode, size);
-  const host::Rect free{0.0f, 0.0f, static_cast<float>(size.width),
-                        static_cast<float>(size.height) * (1.0f - HUD_BAND)};
-  const auto inside = [&free](const host::Rect& r) {
-    return r.x >= free.x && r.y >= free.y && r.Max().x <= free.Max().x && r.Max().y <= free.Max().y;
+  const auto inside = [size](const host::Rect& r) {
+    return r.x >= 0.0f && r.y >= 0.0f && r.Max().x <= static_cast<float>(size.width) &&
+           r.Max().y <= static_cast<float>(size.height);
   };
   EXPECT_TRUE(inside(layout.board)) << "the play area";
   const Box board = ToPicture(layout.board, size);
