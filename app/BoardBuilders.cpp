@@ -121,9 +121,9 @@ HoleValues HoleValues::FromData(const host::DataReader& data) {
 
 SlotsValues::SlotsValues() {
   position = {0.0f, 0.0f, -5.5f};
-  groundSize = {9.8f, 0.1f, 1.9f};
+  groundSize = {7.4f, 0.1f, 1.3f};
   groundColor = {0.45f, 0.33f, 0.25f, 1.0f};
-  triggerSize = {9.8f, 2.4f, 1.9f};  // along the bar
+  triggerSize = {7.4f, 2.4f, 1.3f};  // along the bar
   destroyerController = "SlotDestroyer";
 }
 
@@ -133,6 +133,7 @@ SlotsValues SlotsValues::FromData(const host::DataReader& data) {
   v.slotCount = ReadCount(data, "SlotCount", v.slotCount);
   v.slotSpacing = data.Float("SlotSpacing", v.slotSpacing);
   v.slotHeight = data.Float("SlotHeight", v.slotHeight);
+  v.placeRotation = data.Vector3("PlaceRotation", v.placeRotation);
   v.slotColor = data.Color("SlotColor", v.slotColor);
   return v;
 }
@@ -224,6 +225,7 @@ SlotsManager& BuildSlots(const SlotsValues& values) {
     host::SceneObject& slotObject = Child(object, fmt::format("Slot{}", i), {x, 0.0f, 0.0f});
     Paint(slotObject, tile, values.slotColor);
     host::SceneObject& place = Child(slotObject, "Place", {0.0f, values.slotHeight, 0.0f});
+    place.GetTransform().SetLocalRotation(host::EulerDegrees(values.placeRotation));
     host::SceneObject& lockObject = Child(slotObject, "Lock", {0.0f, 0.05f, 0.0f});
     Paint(lockObject, lock, LOCK_COLOR);
     slots.push_back(&slotObject.AddConfigured<Slot>([&](Slot& slot) {

@@ -57,8 +57,11 @@ struct HoleValues : BoardPartValues {
 // Authored values of the slot bar: section "Slots" of data/scenes/GamePlay.json.
 struct SlotsValues : BoardPartValues {
   int32_t slotCount = 7;     // the first 7 are usable, further ones show a lock
-  float slotSpacing = 1.3f;  // world units between slot centres, along x
-  float slotHeight = 0.55f;  // y of an item's place above the bar
+  float slotSpacing = 1.0f;  // world units between slot centres, along x
+  float slotHeight = 0.3f;   // y of an item's place above the bar: a half-size item rests on it
+  // The turn of an item standing in a slot (Euler degrees, x then y then z): items are authored
+  // upright, facing -z; turned 90 degrees about x they lie face up, towards the camera above.
+  host::Vec3 placeRotation{90.0f, 0.0f, 0.0f};
   host::Color slotColor{0.85f, 0.78f, 0.66f, 1.0f};
 
   SlotsValues();

@@ -10,6 +10,7 @@
 #include "host/AudioSynth.h"
 #include "host/Engine.h"
 #include "host/ThreadPool.h"
+#include "host/Time.h"
 #include "host/backends/sdl_gl/Desktop.h"
 #include "host/backends/sdl_gl/GlRenderer.h"
 
@@ -26,7 +27,7 @@ int64_t SteadyNanoseconds() {
 }
 
 PlayOptions WithScreenshotFrames(PlayOptions options) {
-  if (options.screenshot && options.frames <= 0)
+  if ((options.screenshot || !options.screenshotAt.empty()) && options.frames <= 0)
     options.frames = DesktopSession::DEFAULT_SCREENSHOT_FRAMES;
   return options;
 }
@@ -38,14 +39,25 @@ DesktopSession::DesktopSession(host::Engine& engine, const PlayOptions& options)
   const auto size = ParseSize(options_.size);
   if (!size) throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT");
   const auto [width, height] = *size;
-  const bool screenshot = options_.screenshot.has_value();
+  const bool screenshot = Photographed();
   desktop_ = std::make_unique<host::Desktop>(
       engine, host::DesktopDef{.width = width,
                                .height = height,
                                .fullscreen = options_.fullscreen && !screenshot,
                                .offscreen = screenshot,
                                .audio = !options_.mute && !screenshot});
-  if (screenshot) desktop_->Renderer().CaptureFrame(options_.frames - 1, *options_.screenshot);
+  if (options_.screenshot) desktop_->Renderer().CaptureFrame(options_.frames - 1, *options_.screenshot);
+  for (const std::string& text : options_.screenshotAt) {
+    const auto at = ParseAtFrame(text);
+    if (!at) throw CLI::ValidationError("--screenshot-at", "expected FRAME:FILE");
+    desktop_->Renderer().CaptureFrame(at->first, at->second);
+  }
+  for (const std::string& text : options_.resizeAt) {
+    const auto at = ParseAtFrame(text);
+    const auto to = at ? ParseSize(at->second) : std::nullopt;
+    if (!to) throw CLI::ValidationError("--resize-at", "expected FRAME:WIDTHxHEIGHT");
+    resizes_.push_back({at->first, to->first, to->second});
+  }
   if (desktop_->HasAudio()) {
     // The clips are heard: make their samples on a worker now rather than at their first play.
     for (std::string_view name : host::AudioSynth::Names()) {
@@ -64,7 +76,11 @@ float DesktopSession::NextFrame() {
   const int64_t now = SteadyNanoseconds();
   const float seconds = static_cast<float>(now - lastTick_) / 1e9f;
   lastTick_ = now;
-  if (options_.screenshot) return FIXED_FRAME;
+  for (const Resize& resize : resizes_) {
+    if (resize.frame == host::Time::FrameCount())
+      desktop_->ResizeWindow(resize.width, resize.height);
+  }
+  if (Photographed()) return FIXED_FRAME;
   return std::clamp(seconds, 0.0f, LONGEST_FRAME);
 }
 
@@ -84,10 +100,10 @@ void DesktopSession::PrintStats(std::ostream& out) const {
 }
 
 int DesktopSession::Finish() {
-  if (options_.screenshot) {
+  if (Photographed()) {
     const auto done = desktop_->Renderer().CaptureDone();
     if (!done || !*done) {
-      std::cerr << "plumvale: the screenshot " << *options_.screenshot << " was not written\n";
+      std::cerr << "plumvale: a screenshot was not written\n";
       return 1;
     }
   }

@@ -1,5 +1,6 @@
 #include "app/GamePlayScene.h"
 
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -23,9 +24,28 @@
 namespace plumvale {
 namespace {
 
+// A row's aspect: a number, or the screen shape it is for as "WIDTH:HEIGHT" ("9:21"). The
+// shape gives exactly the aspect such a screen reports, so the row is selected on it; a rounded
+// number may miss it (0.4286 is not 9 / 21).
+float ReadAspect(const host::DataReader& aspect) {
+  if (!aspect.Node().is_string()) return aspect.AsFloat();
+  float width = 0.0f, height = 0.0f;
+  char colon = 0, rest = 0;
+  if (std::sscanf(aspect.AsString().c_str(), "%f%c%f%c", &width, &colon, &height, &rest) != 3 ||
+      colon != ':' || !(width > 0.0f) || !(height > 0.0f)) {
+    aspect.Fail("expected a number or a screen shape WIDTH:HEIGHT such as \"9:21\"");
+  }
+  return width / height;
+}
+
 std::vector<CameraManager::AspectDistance> ReadAspects(const host::DataReader& rows) {
   std::vector<CameraManager::AspectDistance> table;
-  for (const auto& row : rows.Elements()) table.push_back({row.Float("Aspect"), row.Float("Z")});
+  for (const auto& row : rows.Elements()) {
+    const float aspect = ReadAspect(row.Member("Aspect"));
+    if (!table.empty() && aspect >= table.back().Aspect)
+      row.Fail("the rows go from the widest aspect to the narrowest");
+    table.push_back({aspect, row.Float("Z")});
+  }
   if (table.size() < 2) rows.Fail("an aspect table needs at least two rows");
   return table;
 }

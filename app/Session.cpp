@@ -24,6 +24,8 @@ namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;  // seconds of game time per headless frame
 constexpr const char* SIZE_FORMAT = "expected WIDTHxHEIGHT in pixels, e.g. 540x960";
+constexpr const char* RESIZE_FORMAT = "expected FRAME:WIDTHxHEIGHT, e.g. 120:1000x600";
+constexpr const char* SHOT_FORMAT = "expected FRAME:FILE, e.g. 119:portrait.png";
 
 int64_t Nanoseconds(clockid_t clock) {
   timespec t{};
@@ -68,6 +70,17 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
   return std::pair{w, h};
 }
 
+std::optional<std::pair<int64_t, std::string>> ParseAtFrame(const std::string& text) {
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos || colon == 0) return std::nullopt;
+  int64_t frame = 0;
+  for (size_t i = 0; i < colon; ++i) {
+    if (text[i] < '0' || text[i] > '9' || frame > 1'000'000'000) return std::nullopt;
+    frame = frame * 10 + (text[i] - '0');
+  }
+  return std::pair{frame, text.substr(colon + 1)};
+}
+
 double Percentile(std::vector<double> values, double fraction) {
   if (values.empty()) return 0.0;
   const size_t k =
@@ -92,6 +105,20 @@ void AddPlayOptions(CLI::App& app, PlayOptions& options) {
   app.add_flag("--mute", options.mute, "no sound device");
   app.add_option("--screenshot", options.screenshot,
                  "render --frames frames at 1/60 s each, write the last to this PNG and exit");
+  // Development aids: a window resized and photographed at chosen frames, through the same
+  // window events as a player's resize.
+  app.add_option("--resize-at", options.resizeAt,
+                 "development: at frame FRAME ask for a window of WxH (FRAME:WxH, repeatable)")
+      ->check([](const std::string& text) {
+        const auto at = ParseAtFrame(text);
+        return at && ParseSize(at->second) ? std::string() : RESIZE_FORMAT;
+      });
+  app.add_option("--screenshot-at", options.screenshotAt,
+                 "development: write frame FRAME to a PNG (FRAME:FILE, repeatable)")
+      ->check([](const std::string& text) {
+        const auto at = ParseAtFrame(text);
+        return at && !at->second.empty() ? std::string() : SHOT_FORMAT;
+      });
 }
 
 Session::Session(host::Engine& engine, const PlayOptions& options)

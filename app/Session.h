@@ -29,13 +29,20 @@ struct PlayOptions {
   bool fullscreen = false;
   bool mute = false;
   std::optional<std::string> screenshot;  // write the last frame (--frames) to this PNG
+  // Development aids for the picture tests: "FRAME:WxH" asks the window system for a window of
+  // that size at that frame; "FRAME:FILE" writes that frame to a PNG as --screenshot does.
+  std::vector<std::string> resizeAt;
+  std::vector<std::string> screenshotAt;
 };
 
-// Adds --frames, --stats, --level, --mode, --size, --fullscreen, --mute and --screenshot.
+// Adds --frames, --stats, --level, --mode, --size, --fullscreen, --mute and --screenshot, and
+// the development aids --resize-at and --screenshot-at.
 void AddPlayOptions(CLI::App& app, PlayOptions& options);
 
 // Width and height of "WIDTHxHEIGHT"; empty when the text is not such a size.
 std::optional<std::pair<int, int>> ParseSize(const std::string& text);
+// "FRAME:REST" split at its first colon; empty when FRAME is not a frame number.
+std::optional<std::pair<int64_t, std::string>> ParseAtFrame(const std::string& text);
 
 // One run of the game on an engine: boots the start-up scene (going straight into --level
 // once the menu is up), runs the frame loop until --frames, a quit or an interrupt, and

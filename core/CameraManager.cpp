@@ -1,5 +1,6 @@
 #include "core/CameraManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -21,9 +22,14 @@ void CameraManager::OnDestroy() {
 }
 
 void CameraManager::Update() {
-  if (!IsDebug) return;
-  focusTargetDistance = MeasureFocusDistance();
-  aspectCheck(focusTargetDistance);
+  if (IsDebug) {
+    focusTargetDistance = MeasureFocusDistance();
+    aspectCheck(focusTargetDistance);
+  } else if (host::Screen::Size() != _fittedScreen) {
+    // The distance measured at creation, before the rig first moved: the same screen always
+    // gets the same fit, however many sizes came between.
+    aspectCheck(focusTargetDistance);
+  }
 }
 
 float CameraManager::MeasureFocusDistance() const {
@@ -51,16 +57,22 @@ float CameraManager::ZForAspect(const std::vector<AspectDistance>& table, float 
   return host::Lerp(table[idx].Z, table[next].Z, t);
 }
 
+float CameraManager::FitAspect(const std::vector<AspectDistance>& table, float a) {
+  return table.empty() ? a : std::min(a, table.front().Aspect);
+}
+
 float CameraManager::FieldOfViewFor(float sceneWidth, float a) {
   return 2.0f * std::atan(std::tan(sceneWidth * 0.017453292f * 0.5f) / a) * 57.29578f;
 }
 
 void CameraManager::aspectCheck(float depth) {
   if (_Camera == nullptr) return;
-  const float a = _Camera->Aspect();
+  _fittedScreen = host::Screen::Size();
+  const std::vector<AspectDistance>& table = _getAspects();
+  const float a = FitAspect(table, _Camera->Aspect());
   if (_CameraParentTransform != nullptr) {
     host::Vec3 rig = _CameraParentTransform->Position();
-    rig.z = ZForAspect(_getAspects(), a);
+    rig.z = ZForAspect(table, a);
     _CameraParentTransform->SetPosition(rig);
   }
   _Camera->SetFieldOfView(FieldOfViewFor(_sceneWidth, a));

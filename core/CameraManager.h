@@ -13,7 +13,10 @@ class Transform;
 
 // Fits the play camera to the screen's shape: slides the camera rig along z by an aspect table
 // (one per game mode), keeps the horizontal view angle, and works out the play area, the box
-// of the board that is visible and reachable.
+// of the board that is visible and reachable. A screen wider than the table's widest row is
+// fitted as that row (the same rig, view and play area), so the whole play area stays in view,
+// centred, with the board's surroundings filling the sides. The fit runs again whenever the
+// screen's size changes (a window resized or turned).
 class CameraManager : public host::Behaviour {
  public:
   // One row of an aspect table: screen width / height, and the rig's z for it. A table lists
@@ -46,6 +49,9 @@ class CameraManager : public host::Behaviour {
 
   // The rig's z for aspect `a` by the bracketing rule of the tables.
   static float ZForAspect(const std::vector<AspectDistance>& table, float a);
+  // The aspect the fit works with on a screen of aspect `a`: `a`, or the widest row's aspect
+  // when the screen is wider than every row.
+  static float FitAspect(const std::vector<AspectDistance>& table, float a);
   // The vertical field of view (degrees) that shows `sceneWidth` degrees across at aspect `a`.
   static float FieldOfViewFor(float sceneWidth, float a);
 
@@ -59,5 +65,6 @@ class CameraManager : public host::Behaviour {
   float MeasureFocusDistance() const;
 
   host::Event<> _onReCheckAspect;
+  host::Vec2 _fittedScreen{0.0f};  // pixels: the screen size of the last fit
   static inline CameraManager* _instance = nullptr;
 };

@@ -1,6 +1,8 @@
 // The camera fit: the aspect tables' bracketing rule, the field of view that keeps the
 // horizontal view angle, the play area, the walls that follow it, and what the shipped tables
-// give on the phone shapes the game targets (the play scene built for each screen size).
+// give on the screens the game meets (the play scene built for each size): every phone shape a
+// row names and landscape windows, fitted again whenever the size changes, with the items the
+// walls move over brought back inside.
 #include "core/CameraManager.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,8 @@
 #include "host/Camera.h"
 #include "host/Collider.h"
 #include "host/Geometry.h"
+#include "host/MeshRenderer.h"
+#include "host/Rect.h"
 #include "host/Screen.h"
 #include "host/World.h"
 
@@ -120,16 +124,47 @@ INSTANTIATE_TEST_SUITE_P(
                       FocusCase{"BehindAndLeft", {-30.0f, 12.0f, -50.0f}, {-30.0f, 0.0f, -42.0f}}),
     [](const auto& p) { return p.param.name; });
 
-// The play scene built on a screen of each shape, in both modes.
+// The play scene built on a screen of each shape, in both modes: each phone that a row of the
+// aspect tables names, and windows wider than every row (a desktop's landscape window).
+constexpr int LANDSCAPE = -1;
+
 struct ShapeCase {
   std::string name;
   int width, height;
   GameMode mode;
+  int row;  // the row of the mode's table that this screen names, or LANDSCAPE
 };
 
 void PrintTo(const ShapeCase& c, std::ostream* os) {
   *os << c.name;
 }
+
+std::vector<ShapeCase> Shapes() {
+  struct Screen {
+    const char* name;
+    int width, height, row;
+  };
+  const Screen screens[] = {
+      {"ThreeByFour", 1440, 1920, 0},        {"NineBySixteen", 1080, 1920, 1},
+      {"NineByEighteen", 1080, 2160, 2},     {"NineByNineteenAndAHalf", 1080, 2340, 3},
+      {"NineByTwenty", 1080, 2400, 4},       {"NineByTwentyOne", 1080, 2520, 5},
+      {"FiveByThree", 1000, 600, LANDSCAPE}, {"SixteenByNine", 1600, 900, LANDSCAPE}};
+  std::vector<ShapeCase> cases;
+  for (const Screen& s : screens) {
+    for (const GameMode mode : {GameMode::Normal, GameMode::Tripple}) {
+      cases.push_back({std::string(s.name) + (mode == GameMode::Normal ? "Normal" : "Tripple"),
+                       s.width, s.height, mode, s.row});
+    }
+  }
+  return cases;
+}
+
+// The top of an item resting on the board, of the larger kinds (world units above the ground):
+// what must show of an item lying against a wall.
+constexpr float ITEM_TOP = 1.5f;
+// The top of the screen kept free of the board for the play screen's counters and buttons
+// (fraction of the screen's height).
+constexpr float HUD_BAND = 0.11f;
 
 class CameraFitTest : public game_test::GameTest, public ::testing::WithParamInterface<ShapeCase> {
  protected:
@@ -144,6 +179,10 @@ class CameraFitTest : public game_test::GameTest, public ::testing::WithParamInt
 
   float Aspect() const {
     return static_cast<float>(GetParam().width) / static_cast<float>(GetParam().height);
+  }
+  bool Landscape() const { return GetParam().row == LANDSCAPE; }
+  const Table& TableOfTheMode() const {
+    return GetParam().mode == GameMode::Normal ? manager->_aspects : manager->_trippleModeAspects;
   }
 
   host::Transform& Object(const std::string& name) {
@@ -160,25 +199,65 @@ class CameraFitTest : public game_test::GameTest, public ::testing::WithParamInt
     return ray.GetPoint(enter.value_or(0.0f));
   }
 
+  // The screen rectangle (pixels) around a world box, all of which lies in front of the camera.
+  static host::Rect OnScreen(const host::Vec3& lo, const host::Vec3& hi) {
+    host::Vec2 min(1e9f), max(-1e9f);
+    for (int c = 0; c < 8; ++c) {
+      const host::Vec3 corner(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z);
+      const host::Vec3 p = PlayCamera().WorldToScreenPoint(corner);
+      EXPECT_GT(p.z, 0.0f) << "behind the camera";
+      min = glm::min(min, host::Vec2(p));
+      max = glm::max(max, host::Vec2(p));
+    }
+    return host::Rect::MinMax(min, max);
+  }
+
+  // The screen without the band at its top: where every item the player can pick must show.
+  host::Rect FreeScreen() const {
+    const float width = static_cast<float>(GetParam().width);
+    const float height = static_cast<float>(GetParam().height);
+    return host::Rect{0.0f, 0.0f, width, height * (1.0f - HUD_BAND)};
+  }
+
+  static void ExpectInside(const host::Rect& inner, const host::Rect& outer, const char* what) {
+    EXPECT_GE(inner.Min().x, outer.Min().x) << what << " (left)";
+    EXPECT_LE(inner.Max().x, outer.Max().x) << what << " (right)";
+    EXPECT_GE(inner.Min().y, outer.Min().y) << what << " (bottom)";
+    EXPECT_LE(inner.Max().y, outer.Max().y) << what << " (top)";
+  }
+
+  // The board part of the mode (the hole's plate or the slot bar) as drawn.
+  host::Bounds BoardPart() {
+    const char* part = GetParam().mode == GameMode::Normal ? "HoleGround" : "SlotsGround";
+    return Object(part).GetObject().GetComponent<host::MeshRenderer>()->WorldBounds();
+  }
+
   CameraManager* manager = nullptr;
 };
 
-TEST_P(CameraFitTest, TheRigAndTheFieldOfViewFollowTheTableOfTheMode) {
-  const Table& table =
-      GetParam().mode == GameMode::Normal ? manager->_aspects : manager->_trippleModeAspects;
+// Every row names the screen it is for: a screen of that shape selects it and gets its Z
+// exactly; a screen wider than every row is fitted as the widest row, its wider view showing
+// more of the board's surroundings.
+TEST_P(CameraFitTest, TheScreenGetsTheRowThatNamesIt) {
+  const Table& table = TableOfTheMode();
   EXPECT_EQ(&manager->_getAspects(), &table);
-  ASSERT_GE(table.size(), 2u);
-  const float z = manager->_CameraParentTransform->Position().z;
-  EXPECT_FLOAT_EQ(z, CameraManager::ZForAspect(table, Aspect()));
-  for (const auto& row : table) {
-    if (row.Aspect == Aspect()) {
-      EXPECT_EQ(z, row.Z) << "an aspect equal to a row gives its Z";
-    }
+  const size_t row = Landscape() ? 0 : static_cast<size_t>(GetParam().row);
+  ASSERT_LT(row, table.size());
+  if (Landscape()) {
+    EXPECT_GT(Aspect(), table[row].Aspect);
+  } else {
+    EXPECT_EQ(table[row].Aspect, Aspect()) << "the row's aspect is this screen's";
   }
+  EXPECT_EQ(manager->_CameraParentTransform->Position().z, table[row].Z);
   EXPECT_FLOAT_EQ(PlayCamera().FieldOfView(),
-                  CameraManager::FieldOfViewFor(manager->_sceneWidth, Aspect()));
-  EXPECT_NEAR(host::Camera::VerticalToHorizontalFieldOfView(PlayCamera().FieldOfView(), Aspect()),
-              manager->_sceneWidth, 1e-3f);
+                  CameraManager::FieldOfViewFor(manager->_sceneWidth, table[row].Aspect));
+  const float across =
+      host::Camera::VerticalToHorizontalFieldOfView(PlayCamera().FieldOfView(), Aspect());
+  if (Landscape()) {
+    EXPECT_GT(across, manager->_sceneWidth + 1.0f);
+  } else {
+    EXPECT_NEAR(across, manager->_sceneWidth, 1e-3f);
+  }
   EXPECT_TRUE(manager->AreaBound.Contains(host::Vec3(0.0f)));
 }
 
@@ -205,33 +284,66 @@ TEST_P(CameraFitTest, TheWallsStandOnThePlayAreasEdges) {
   EXPECT_NEAR(inner("LeftWall").Max().x, area.Min().x, 1e-3f);
 }
 
-// The board fills the width: the play area spans the screen at the focus place with its edges
-// on screen (items there stay visible), and the board's ground reaches both bottom corners.
-TEST_P(CameraFitTest, TheBoardFillsTheWidthOfTheScreen) {
-  const float width = static_cast<float>(GetParam().width);
+// Whatever the player can pick shows whole, below the band kept for the counters: every item
+// dropped (the drop region, up to a resting item's top), every item lying against a wall (the
+// walls' inner faces), and the hole or the bar with what stands in it.
+TEST_P(CameraFitTest, EverythingPickableIsOnScreenBelowTheTopBand) {
   const host::Bounds area = manager->AreaBound;
-  const float focusZ = manager->_focusTargetTransform->Position().z;
-  const host::Vec3 leftEdge = PlayCamera().WorldToScreenPoint({area.Min().x, 0.0f, focusZ});
-  const host::Vec3 rightEdge = PlayCamera().WorldToScreenPoint({area.Max().x, 0.0f, focusZ});
+  const host::Rect free = FreeScreen();
+  const float dropNear = area.center.z - area.Size().z / 6.0f;
+  ExpectInside(OnScreen({area.Min().x, 0.0f, dropNear}, {area.Max().x, ITEM_TOP, area.Max().z}),
+               free, "drop region");
+  ExpectInside(OnScreen({area.Min().x, 0.0f, area.Max().z}, {area.Max().x, ITEM_TOP, area.Max().z}),
+               free, "far wall");
+  ExpectInside(OnScreen({area.Min().x, 0.0f, area.Min().z}, {area.Min().x, ITEM_TOP, area.Max().z}),
+               free, "left wall");
+  ExpectInside(OnScreen({area.Max().x, 0.0f, area.Min().z}, {area.Max().x, ITEM_TOP, area.Max().z}),
+               free, "right wall");
+  const host::Bounds part = BoardPart();
+  ExpectInside(OnScreen(part.Min(), part.Max() + host::Vec3(0.0f, 1.0f, 0.0f)), free,
+               "hole or bar");
+}
+
+// The board fills the screen's height: between the hole or the bar and the nearest dropped
+// items lies no wide empty band (the near third of the play area is kept free by the drop rule),
+// and the band above the far wall is not much more than the counters need.
+TEST_P(CameraFitTest, TheBoardLeavesNoWideEmptyBand) {
+  const host::Bounds area = manager->AreaBound;
+  const float height = static_cast<float>(GetParam().height);
+  const float dropNear = area.center.z - area.Size().z / 6.0f;
+  const host::Rect drop =
+      OnScreen({area.Min().x, 0.0f, dropNear}, {area.Max().x, 0.0f, area.Max().z});
+  const host::Rect part = OnScreen(BoardPart().Min(), BoardPart().Max());
+  const host::Rect farWall =
+      OnScreen({area.Min().x, 0.0f, area.Max().z}, {area.Max().x, ITEM_TOP, area.Max().z});
+  EXPECT_LT((drop.Min().y - part.Max().y) / height, 0.27f) << "between the pile and the part";
+  EXPECT_LT(1.0f - farWall.Max().y / height, 0.2f) << "above the far wall";
+}
+
+// The board fills the width: the play area spans the screen across its middle with its edges
+// on screen (items there stay visible); a landscape window shows it centred. The board's ground
+// reaches every corner of the screen.
+TEST_P(CameraFitTest, TheBoardFillsTheScreen) {
+  const float width = static_cast<float>(GetParam().width);
+  const float height = static_cast<float>(GetParam().height);
+  const host::Bounds area = manager->AreaBound;
+  const host::Vec3 leftEdge = PlayCamera().WorldToScreenPoint({area.Min().x, 0.0f, area.center.z});
+  const host::Vec3 rightEdge = PlayCamera().WorldToScreenPoint({area.Max().x, 0.0f, area.center.z});
   EXPECT_GE(leftEdge.x, 0.0f);
   EXPECT_LE(rightEdge.x, width);
-  EXPECT_GE((rightEdge.x - leftEdge.x) / width, 0.85f);
+  EXPECT_NEAR(leftEdge.x, width - rightEdge.x, 1.0f) << "centred";
+  if (!Landscape()) {
+    EXPECT_GE((rightEdge.x - leftEdge.x) / width, 0.8f);
+  }
 
   const host::Vec3 groundSize =
       Object("Board").GetObject().GetComponent<host::BoxCollider>()->Size();
-  for (const host::Vec2 corner : {host::Vec2(0.0f, 0.0f), host::Vec2(width, 0.0f)}) {
+  for (const host::Vec2 corner : {host::Vec2(0.0f, 0.0f), host::Vec2(width, 0.0f),
+                                  host::Vec2(0.0f, height), host::Vec2(width, height)}) {
     const host::Vec3 p = OnGround(corner);
-    EXPECT_LE(std::abs(p.x), groundSize.x / 2.0f) << "corner x " << corner.x;
-    EXPECT_LE(std::abs(p.z), groundSize.z / 2.0f) << "corner x " << corner.x;
+    EXPECT_LE(std::abs(p.x), groundSize.x / 2.0f) << "corner " << corner.x << ", " << corner.y;
+    EXPECT_LE(std::abs(p.z), groundSize.z / 2.0f) << "corner " << corner.x << ", " << corner.y;
   }
-
-  // The hole or the bar is on screen, all of it.
-  const char* part = GetParam().mode == GameMode::Normal ? "Hole" : "Slots";
-  const host::Vec3 centre = PlayCamera().WorldToScreenPoint(Object(part).Position());
-  EXPECT_GT(centre.x, 0.0f);
-  EXPECT_LT(centre.x, width);
-  EXPECT_GT(centre.y, 0.0f);
-  EXPECT_LT(centre.y, static_cast<float>(GetParam().height));
 }
 
 // Items are dropped over the far two thirds of the play area; all of it must lie on the board,
@@ -249,37 +361,120 @@ TEST_P(CameraFitTest, TheDropRegionLiesOnTheBoard) {
   EXPECT_GE(area.Min().x, ground.x - groundSize.x / 2.0f);
 }
 
-TEST_P(CameraFitTest, ARefitMovesTheWallsWithThePlayArea) {
+// In debug mode the camera is fitted every frame, and the walls follow each fit.
+TEST_P(CameraFitTest, DebugModeFitsEveryFrame) {
   int fits = 0;
   manager->OnReCheckAspect().Add([&fits] { ++fits; });
-  const float topBefore = Object("TopWall").Position().z;
-  manager->IsDebug = true;                                     // refit every frame
-  host::Screen::SetSize(GetParam().height, GetParam().width);  // turned on its side
-  Frames(2);
+  manager->IsDebug = true;
+  Frames(3);
 
-  EXPECT_GE(fits, 2);
+  EXPECT_EQ(fits, 3);
   const host::Bounds area = manager->AreaBound;
   EXPECT_FLOAT_EQ(Object("TopWall").Position().z, area.center.z + area.Size().z / 2.0f);
   EXPECT_FLOAT_EQ(Object("RightWall").Position().x, area.center.x + area.Size().x / 2.0f);
   EXPECT_FLOAT_EQ(Object("LeftWall").Position().x, area.center.x - area.Size().x / 2.0f);
-  EXPECT_NE(Object("TopWall").Position().z, topBefore);
   EXPECT_TRUE(area.Contains(host::Vec3(0.0f)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Phones, CameraFitTest,
-    ::testing::Values(ShapeCase{"NineBySixteenNormal", 1080, 1920, GameMode::Normal},
-                      ShapeCase{"NineBySixteenTripple", 1080, 1920, GameMode::Tripple},
-                      ShapeCase{"NineByEighteenNormal", 1080, 2160, GameMode::Normal},
-                      ShapeCase{"NineByEighteenTripple", 1080, 2160, GameMode::Tripple},
-                      ShapeCase{"NineByNineteenAndAHalfNormal", 1080, 2340, GameMode::Normal},
-                      ShapeCase{"NineByNineteenAndAHalfTripple", 1080, 2340, GameMode::Tripple},
-                      ShapeCase{"NineByTwentyNormal", 1080, 2400, GameMode::Normal},
-                      ShapeCase{"NineByTwentyTripple", 1080, 2400, GameMode::Tripple},
-                      ShapeCase{"NineByTwentyOneNormal", 1080, 2520, GameMode::Normal},
-                      ShapeCase{"NineByTwentyOneTripple", 1080, 2520, GameMode::Tripple},
-                      ShapeCase{"ThreeByFourNormal", 1440, 1920, GameMode::Normal},
-                      ShapeCase{"ThreeByFourTripple", 1440, 1920, GameMode::Tripple}),
-    [](const auto& p) { return p.param.name; });
+// A window resized (or a phone turned) is fitted again at once, and back at its first size it
+// shows exactly what it showed at first. A screen that keeps its size is not fitted again.
+TEST_P(CameraFitTest, EverySizeChangeFitsAgain) {
+  int fits = 0;
+  manager->OnReCheckAspect().Add([&fits] { ++fits; });
+  Frames(3);
+  EXPECT_EQ(fits, 0) << "the same size, no fit";
+
+  const host::Bounds area = manager->AreaBound;
+  const float rigZ = manager->_CameraParentTransform->Position().z;
+  const float fieldOfView = PlayCamera().FieldOfView();
+  // Portrait and landscape in turn; the widest row's screen becomes a phone (its landscape
+  // fit would be its own).
+  const bool toPortrait = Landscape() || GetParam().row == 0;
+  const int otherWidth = toPortrait ? 540 : 1600;
+  const int otherHeight = toPortrait ? 960 : 900;
+  host::Screen::SetSize(otherWidth, otherHeight);
+  Frames(1);
+  EXPECT_EQ(fits, 1);
+  const Table& table = TableOfTheMode();
+  const float other = CameraManager::FitAspect(
+      table, static_cast<float>(otherWidth) / static_cast<float>(otherHeight));
+  EXPECT_EQ(manager->_CameraParentTransform->Position().z, CameraManager::ZForAspect(table, other));
+  EXPECT_FLOAT_EQ(PlayCamera().FieldOfView(),
+                  CameraManager::FieldOfViewFor(manager->_sceneWidth, other));
+  EXPECT_NE(manager->AreaBound.Max().z, area.Max().z);
+  EXPECT_FLOAT_EQ(Object("TopWall").Position().z, manager->AreaBound.Max().z);
+
+  host::Screen::SetSize(GetParam().width, GetParam().height);
+  Frames(2);
+  EXPECT_EQ(fits, 2);
+  EXPECT_EQ(manager->_CameraParentTransform->Position().z, rigZ);
+  EXPECT_EQ(PlayCamera().FieldOfView(), fieldOfView);
+  EXPECT_EQ(manager->AreaBound.center, area.center);
+  EXPECT_EQ(manager->AreaBound.extents, area.extents);
+  EXPECT_FLOAT_EQ(Object("TopWall").Position().z, area.Max().z);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CameraFitTest, ::testing::ValuesIn(Shapes()),
+                         [](const auto& p) { return p.param.name; });
+
+// Items lying near the far wall of a tall phone's deep play area, when the window is made wide
+// (a shallower play area): the walls move in over them, and every item ends inside the new
+// walls, on the board and on screen, none stranded beyond the frame.
+class ResizeWithItemsTest : public game_test::GameTest {};
+
+TEST_F(ResizeWithItemsTest, ItemsTheWallsMoveOverComeBackInside) {
+  host::Screen::SetSize(1080, 2520);
+  UseCatalogue({game_test::MakeLevel("Level 1", 2, 20)});
+  GamePlay& session = StartLevel(0, GameMode::Tripple, 1.0f);
+  const host::Bounds deep = CameraManager::Instance()->AreaBound;
+  // A row of items at rest against the far wall and in its corners.
+  std::vector<Item*> items = Items();
+  ASSERT_GE(items.size(), 12u);
+  for (size_t i = 0; i < 12; ++i) {
+    const float x = deep.Min().x + 1.0f + (deep.Size().x - 2.0f) * static_cast<float>(i) / 11.0f;
+    items[i]->GetTransform().SetPosition({x, 0.8f, deep.Max().z - 1.0f - 2.0f * (i % 3)});
+  }
+  Seconds(1.0f);
+
+  host::Screen::SetSize(1600, 900);
+  Seconds(3.0f);
+  const host::Bounds area = CameraManager::Instance()->AreaBound;
+  ASSERT_LT(area.Max().z, deep.Max().z - 4.0f)
+      << "the far wall moved in by more than its thickness";
+  for (Item* item : Items()) {
+    if (!item->IsGrableForSlots()) continue;
+    SCOPED_TRACE(item->GetObject().Name());
+    const host::Bounds box = item->GetCollider()->Bounds();
+    EXPECT_GE(box.Min().x, area.Min().x - 0.05f);
+    EXPECT_LE(box.Max().x, area.Max().x + 0.05f);
+    EXPECT_LE(box.Max().z, area.Max().z + 0.05f);
+    EXPECT_GT(box.Min().y, -0.05f) << "on the board";
+    const host::Vec2 p = ScreenOf(item->GetPos());
+    EXPECT_TRUE(host::Rect({0.0f, 0.0f, 1600.0f, 900.0f}).Contains(p)) << p.x << ", " << p.y;
+  }
+  EXPECT_EQ(session.CurrentState, GameState::GamePlay);
+}
+
+// Each row of both shipped tables is named by a screen of the cases above, so the tests above
+// cover every row.
+class AspectTableTest : public game_test::GameTest {};
+
+TEST_F(AspectTableTest, EveryRowIsAPhoneShapeTheFitTestsCover) {
+  UseCatalogue({game_test::MakeLevel("Level 1", 2, 2)});
+  OpenLevel(0, GameMode::Normal);
+  const CameraManager* manager = CameraManager::Instance();
+  ASSERT_NE(manager, nullptr);
+  for (const Table* table : {&manager->_aspects, &manager->_trippleModeAspects}) {
+    for (size_t row = 0; row < table->size(); ++row) {
+      bool named = false;
+      for (const ShapeCase& shape : Shapes()) {
+        named = named || (shape.row == static_cast<int>(row) &&
+                          static_cast<float>(shape.width) / static_cast<float>(shape.height) ==
+                              (*table)[row].Aspect);
+      }
+      EXPECT_TRUE(named) << "row " << row << " (aspect " << (*table)[row].Aspect << ")";
+    }
+  }
+}
 
 }  // namespace

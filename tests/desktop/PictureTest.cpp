@@ -1,7 +1,8 @@
 // The game drawn by the desktop backend: the first level of each mode rendered to a PNG by the
 // program itself under a virtual display (xvfb-run with Mesa's software renderer), then read
-// back and looked at. Where things are on screen comes from the same level run headless at the
-// same screen size: the play area and the slot bar projected through the play camera.
+// back and looked at, also in a window resized to landscape and back. Where things are on
+// screen comes from the same level run headless at the same screen size: the play area and the
+// slot bar projected through the play camera.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,13 +11,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "app/GameScenes.h"
+#include "app/LevelStart.h"
 #include "core/CameraManager.h"
 #include "core/GameMode.h"
 #include "core/LevelDataBase.h"
@@ -44,9 +48,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int WIDTH = 540;
-constexpr int HEIGHT = 960;
 constexpr int FRAMES = 240;  // four seconds: the level's items have dropped and come to rest
+
+struct Size {
+  int width, height;
+  std::string Text() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+constexpr Size PORTRAIT{540, 960};
+constexpr Size LANDSCAPE{1000, 600};
 
 bool Installed(const char* program) {
   return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
@@ -63,21 +72,69 @@ std::string ReadAll(const fs::path& file) {
   return text.str();
 }
 
+// The test's own folder for the program's pictures, data and log: private and new for every
+// run, so runs of other accounts or at the same time never meet. It is removed at the end,
+// unless a check of the test failed: then it stays for a person to look at, and says where.
+class PictureFolder {
+ public:
+  PictureFolder() {
+    std::string pattern = (fs::temp_directory_path() / "plumvale-picture-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp " + pattern);
+    path_ = pattern;
+  }
+  ~PictureFolder() {
+    if (::testing::Test::HasFailure()) {
+      std::cout << "The pictures and the program's log are kept in " << path_.string() << "\n";
+      return;
+    }
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  PictureFolder(const PictureFolder&) = delete;
+  PictureFolder& operator=(const PictureFolder&) = delete;
+
+  fs::path operator/(const fs::path& child) const { return path_ / child; }
+
+ private:
+  fs::path path_;
+};
+
+// Runs the program under a virtual display with `arguments`; its output goes to `log`. The
+// leak checker of a sanitizer build is off in the program only: its graphics stack (the
+// driver's threads, not ours) can bring the checker down at exit. Empty when it exited 0, else
+// what went wrong.
+std::string RunUnderVirtualDisplay(const std::string& arguments, const fs::path& log,
+                                   int displayOffset) {
+  // Display numbers are looked for from a point of this process's own, so that test programs
+  // started together do not race for the same one.
+  const int display = 100 + static_cast<int>(::getpid() % 400) * 4 + displayOffset;
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asanOptions =
+      std::string(asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
+      "detect_leaks=0";
+  const std::string command = "ASAN_OPTIONS=" + Quote(asanOptions) + " xvfb-run -a -n " +
+                              std::to_string(display) + " -s '-screen 0 1280x1024x24' " +
+                              Quote(PLUMVALE_BINARY) + " " + arguments + " >" +
+                              Quote(log.string()) + " 2>&1";
+  if (std::system(command.c_str()) == 0) return {};
+  return command + "\n" + ReadAll(log);
+}
+
 // A screen rectangle in picture rows (top down), clipped to the picture.
 struct Box {
   int x0, y0, x1, y1;  // inclusive-exclusive
   bool Empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
-Box ToPicture(const host::Rect& screen) {
+Box ToPicture(const host::Rect& screen, Size size) {
   Box b{static_cast<int>(std::floor(screen.x)),
-        HEIGHT - static_cast<int>(std::ceil(screen.y + screen.height)),
+        size.height - static_cast<int>(std::ceil(screen.y + screen.height)),
         static_cast<int>(std::ceil(screen.x + screen.width)),
-        HEIGHT - static_cast<int>(std::floor(screen.y))};
-  b.x0 = std::clamp(b.x0, 0, WIDTH);
-  b.x1 = std::clamp(b.x1, 0, WIDTH);
-  b.y0 = std::clamp(b.y0, 0, HEIGHT);
-  b.y1 = std::clamp(b.y1, 0, HEIGHT);
+        size.height - static_cast<int>(std::floor(screen.y))};
+  b.x0 = std::clamp(b.x0, 0, size.width);
+  b.x1 = std::clamp(b.x1, 0, size.width);
+  b.y0 = std::clamp(b.y0, 0, size.height);
+  b.y1 = std::clamp(b.y1, 0, size.height);
   return b;
 }
 
@@ -95,39 +152,28 @@ host::Rect Project(const host::Camera& camera, const host::Bounds& bounds) {
 }
 
 struct Layout {
-  Box board;               // the play area the items drop into
-  std::optional<Box> bar;  // mode Tripple: the slot bar
+  host::Rect board;               // screen pixels: the play area the items drop into
+  std::optional<host::Rect> bar;  // mode Tripple: the slot bar
 };
 
 // The level started the way the program's --level does it, headless, at the picture's size.
-Layout LayoutOf(GameMode mode) {
+Layout LayoutOf(GameMode mode, Size size) {
   testing_support::TempDir dir;
   host::Resources::SetContentRoot(host::ResolveContentDir(std::nullopt));
   Layout layout{};
   {
     host::Engine engine(host::EngineConfig{
-        .dataDir = dir.Path(), .seed = 5, .screenWidth = WIDTH, .screenHeight = HEIGHT});
-    host::Prefs::SetInt(MainManager::CURRENT_MODE_KEY, static_cast<int32_t>(mode));
-    host::Prefs::SetInt(LevelDataBase::CURRENT_LEVEL_KEY, 1);
+        .dataDir = dir.Path(), .seed = 5, .screenWidth = size.width, .screenHeight = size.height});
     plumvale::RegisterGameScenes(engine.Scenes());
+    plumvale::StartLevelOnceMenuIsUp(1, mode);
     engine.Scenes().LoadFirstScene();
-    bool started = false;
-    for (int i = 0; i < FRAMES; ++i) {
-      if (!started && Scenes::CurrentScene() == SceneEnum::Menu &&
-          MainManager::Instance() != nullptr) {
-        MainManager::Instance()->CurrentMode = mode;
-        MainManager::Instance()->PlayLevel(0);
-        started = true;
-      }
-      engine.RunFrame(1.0f / 60.0f);
-    }
+    engine.RunFrames(FRAMES, 1.0f / 60.0f);
     const host::Camera* camera = host::Camera::Main();
     const CameraManager* fit = CameraManager::Instance();
     if (camera != nullptr && fit != nullptr) {
-      layout.board = ToPicture(Project(*camera, fit->AreaBound));
+      layout.board = Project(*camera, fit->AreaBound);
       if (const host::SceneObject* bar = engine.GetWorld().Find("SlotsGround")) {
-        layout.bar =
-            ToPicture(Project(*camera, bar->GetComponent<host::MeshRenderer>()->WorldBounds()));
+        layout.bar = Project(*camera, bar->GetComponent<host::MeshRenderer>()->WorldBounds());
       }
     }
   }
@@ -189,65 +235,138 @@ int ColourSectors(const host::RgbaImage& image, const Box& box, const std::optio
   return sectors;
 }
 
-class PictureTest : public ::testing::TestWithParam<GameMode> {};
+// The share of the pixels of two pictures of one size that differ clearly (by more than a
+// fifth of the range in a channel): where the items and the board parts of one are not in the
+// other. The pale board alike in both counts for nothing.
+double ShareDiffering(const host::RgbaImage& a, const host::RgbaImage& b) {
+  size_t differing = 0;
+  for (size_t i = 0; i + 3 < a.pixels.size(); i += 4) {
+    for (size_t c = 0; c < 3; ++c) {
+      if (std::abs(static_cast<int>(a.pixels[i + c]) - static_cast<int>(b.pixels[i + c])) > 51) {
+        ++differing;
+        break;
+      }
+    }
+  }
+  return static_cast<double>(differing) / static_cast<double>(a.pixels.size() / 4);
+}
 
-TEST_P(PictureTest, TheFirstLevelIsDrawnWithItsItemsAndBoardParts) {
-  if (!Installed("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
-  const GameMode mode = GetParam();
-  const char* modeName = GameModeName(mode);
-  testing_support::TempDir dir;
-  const fs::path picture = dir / "shot.png";
-  const fs::path log = dir / "run.log";
-  // Display numbers are looked for from a point of this process's own, so that test programs
-  // started together do not race for the same one.
-  const int display =
-      100 + static_cast<int>(::getpid() % 400) * 2 + (mode == GameMode::Normal ? 0 : 1);
-  const std::string command =
-      "xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 1280x1024x24' " +
-      Quote(PLUMVALE_BINARY) + " --data-dir " + Quote((dir / "data").string()) +
-      " --seed 5 --mute --size " + std::to_string(WIDTH) + "x" + std::to_string(HEIGHT) +
-      " --screenshot " + Quote(picture.string()) + " --frames " + std::to_string(FRAMES) +
-      " --level 1 --mode " + modeName + " >" + Quote(log.string()) + " 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << ReadAll(log);
-
-  const std::optional<host::RgbaImage> image = host::ReadPng(picture);
-  ASSERT_TRUE(image.has_value());
-  ASSERT_EQ(image->width, WIDTH);
-  ASSERT_EQ(image->height, HEIGHT);
-  const fs::path keep =
-      fs::temp_directory_path() / (std::string("plumvale-picture-") + modeName + ".png");
-  fs::copy_file(picture, keep, fs::copy_options::overwrite_existing);
+// The picture of the first level in `mode` at `size` shows it whole: not blank, the level's
+// three item colours on the board, the play area and the slot bar inside the picture, the bar
+// standing out from the board around it, and the board's ground under every corner.
+void ExpectTheWholeBoard(const host::RgbaImage& image, GameMode mode, Size size,
+                         const std::string& name) {
+  SCOPED_TRACE(name + " at " + size.Text());
+  ASSERT_EQ(image.width, size.width);
+  ASSERT_EQ(image.height, size.height);
 
   // Not blank: many colours, and light and shade.
   std::set<uint32_t> colours;
   double sum = 0, squares = 0;
-  for (size_t i = 0; i < image->pixels.size(); i += 4) {
-    const uint8_t* p = &image->pixels[i];
+  for (size_t i = 0; i < image.pixels.size(); i += 4) {
+    const uint8_t* p = &image.pixels[i];
     colours.insert(static_cast<uint32_t>(p[0] >> 3) << 10 | static_cast<uint32_t>(p[1] >> 3) << 5 |
                    (p[2] >> 3));
     const double luma = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
     sum += luma;
     squares += luma * luma;
   }
-  const double n = static_cast<double>(image->pixels.size() / 4);
-  EXPECT_GT(colours.size(), 300u) << keep;
-  EXPECT_GT(std::sqrt(squares / n - (sum / n) * (sum / n)), 8.0) << keep;
+  const double n = static_cast<double>(image.pixels.size() / 4);
+  EXPECT_GT(colours.size(), 300u);
+  EXPECT_GT(std::sqrt(squares / n - (sum / n) * (sum / n)), 8.0);
 
-  const Layout layout = LayoutOf(mode);
-  ASSERT_FALSE(layout.board.Empty());
+  const Layout layout = LayoutOf(mode, size);
+  const auto inside = [size](const host::Rect& r) {
+    return r.x >= 0.0f && r.y >= 0.0f && r.Max().x <= static_cast<float>(size.width) &&
+           r.Max().y <= static_cast<float>(size.height);
+  };
+  EXPECT_TRUE(inside(layout.board)) << "the play area";
+  const Box board = ToPicture(layout.board, size);
+  ASSERT_FALSE(board.Empty());
+  const std::optional<Box> bar =
+      layout.bar ? std::optional<Box>(ToPicture(*layout.bar, size)) : std::nullopt;
   // The first level's three kinds (red, yellow, blue) lie on the board.
-  EXPECT_GE(ColourSectors(*image, layout.board, layout.bar, 40), 3) << keep;
+  EXPECT_GE(ColourSectors(image, board, bar, 40), 3);
 
   if (mode == GameMode::Tripple) {
     ASSERT_TRUE(layout.bar.has_value());
-    const Box bar = *layout.bar;
-    ASSERT_FALSE(bar.Empty());
+    EXPECT_TRUE(inside(*layout.bar)) << "the slot bar";
     // The bar stands out from the board just above and below it.
-    const Box around{bar.x0, std::max(0, bar.y0 - 24), bar.x1, std::min(HEIGHT, bar.y1 + 24)};
-    const Rgb inside = Mean(*image, bar);
-    const Rgb outside = Mean(*image, around, bar);
-    EXPECT_GT(inside.Distance(outside), 40.0) << keep;
+    const Box around{bar->x0, std::max(0, bar->y0 - 24), bar->x1,
+                     std::min(size.height, bar->y1 + 24)};
+    EXPECT_GT(Mean(image, *bar).Distance(Mean(image, around, *bar)), 40.0);
   }
+
+  // The board's surroundings fill the picture: its corners show the ground, as pale as the
+  // board's middle, not the camera's dark background.
+  const Rgb middle = Mean(image, board, bar);
+  for (const Box corner : {Box{0, 0, 8, 8}, Box{size.width - 8, 0, size.width, 8},
+                           Box{0, size.height - 8, 8, size.height},
+                           Box{size.width - 8, size.height - 8, size.width, size.height}}) {
+    EXPECT_LT(Mean(image, corner).Distance(middle), 60.0)
+        << "corner " << corner.x0 << ", " << corner.y0;
+  }
+}
+
+class PictureTest : public ::testing::TestWithParam<GameMode> {};
+
+TEST_P(PictureTest, TheFirstLevelIsDrawnWithItsItemsAndBoardParts) {
+  if (!Installed("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+  const GameMode mode = GetParam();
+  const PictureFolder dir;
+  const fs::path picture = dir / "shot.png";
+  const std::string failed = RunUnderVirtualDisplay(
+      "--data-dir " + Quote((dir / "data").string()) + " --seed 5 --mute --size " +
+          PORTRAIT.Text() + " --screenshot " + Quote(picture.string()) + " --frames " +
+          std::to_string(FRAMES) + " --level 1 --mode " + GameModeName(mode),
+      dir / "run.log", mode == GameMode::Normal ? 0 : 1);
+  ASSERT_TRUE(failed.empty()) << failed;
+
+  const std::optional<host::RgbaImage> image = host::ReadPng(picture);
+  ASSERT_TRUE(image.has_value());
+  ExpectTheWholeBoard(*image, mode, PORTRAIT, "the first frame");
+}
+
+// The window is resized by the window system, as a player drags its edge: upright, then wide,
+// then upright again. Each size is fitted again and shows the whole board: wide, the picture
+// is the one of a game started wide; back at the first size, it is the first one again.
+TEST_P(PictureTest, AWindowResizedToLandscapeAndBackShowsTheWholeBoardEachTime) {
+  if (!Installed("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+  const GameMode mode = GetParam();
+  const PictureFolder dir;
+  const int offset = mode == GameMode::Normal ? 2 : 3;
+  const std::string level = std::string(" --seed 5 --mute --level 1 --mode ") + GameModeName(mode);
+  const int wide = FRAMES / 2;  // the first frame at the landscape size
+  const int back = FRAMES;      // the first frame upright again
+  std::string failed = RunUnderVirtualDisplay(
+      "--data-dir " + Quote((dir / "data").string()) + level + " --size " + PORTRAIT.Text() +
+          " --frames " + std::to_string(back + FRAMES / 2) + " --screenshot-at " +
+          Quote(std::to_string(wide - 1) + ":" + (dir / "upright.png").string()) + " --resize-at " +
+          std::to_string(wide) + ":" + LANDSCAPE.Text() + " --screenshot-at " +
+          Quote(std::to_string(back - 1) + ":" + (dir / "wide.png").string()) + " --resize-at " +
+          std::to_string(back) + ":" + PORTRAIT.Text() + " --screenshot " +
+          Quote((dir / "upright-again.png").string()),
+      dir / "resized.log", offset);
+  ASSERT_TRUE(failed.empty()) << failed;
+  failed = RunUnderVirtualDisplay("--data-dir " + Quote((dir / "data-wide").string()) + level +
+                                      " --size " + LANDSCAPE.Text() + " --frames " +
+                                      std::to_string(wide) + " --screenshot " +
+                                      Quote((dir / "started-wide.png").string()),
+                                  dir / "started-wide.log", offset);
+  ASSERT_TRUE(failed.empty()) << failed;
+
+  const auto upright = host::ReadPng(dir / "upright.png");
+  const auto landscape = host::ReadPng(dir / "wide.png");
+  const auto again = host::ReadPng(dir / "upright-again.png");
+  const auto startedWide = host::ReadPng(dir / "started-wide.png");
+  ASSERT_TRUE(upright && landscape && again && startedWide);
+  ExpectTheWholeBoard(*upright, mode, PORTRAIT, "upright");
+  ExpectTheWholeBoard(*landscape, mode, LANDSCAPE, "wide");
+  ExpectTheWholeBoard(*again, mode, PORTRAIT, "upright again");
+  ASSERT_EQ(landscape->pixels.size(), startedWide->pixels.size());
+  EXPECT_LT(ShareDiffering(*landscape, *startedWide), 0.015) << "wide looks as started wide";
+  ASSERT_EQ(again->pixels.size(), upright->pixels.size());
+  EXPECT_LT(ShareDiffering(*upright, *again), 0.015) << "upright again looks as at first";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PictureTest, ::testing::Values(GameMode::Normal, GameMode::Tripple),

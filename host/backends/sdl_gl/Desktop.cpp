@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 #include <link.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -67,10 +68,15 @@ struct Desktop::State {
 
   State(Engine& e, const DesktopDef& d) : engine(e), def(d) {}
 
-  void FollowDrawableSize() {
-    if (def.offscreen) return;  // offscreen frames keep the size they were asked for
+  void FollowWindowSize() {
     int w = 1, h = 1;
-    SDL_GL_GetDrawableSize(window, &w, &h);
+    // Offscreen frames are drawn at the window's size in points, as asked for, whatever the
+    // pixel density of the display it would be shown on.
+    if (def.offscreen) {
+      SDL_GetWindowSize(window, &w, &h);
+    } else {
+      SDL_GL_GetDrawableSize(window, &w, &h);
+    }
     if (w != Screen::Width() || h != Screen::Height()) Screen::SetSize(w, h);
   }
 
@@ -175,12 +181,12 @@ Desktop::Desktop(Engine& engine, const DesktopDef& def)
                                                      st.paused = !focused;
                                                      st.engine.SetApplicationPaused(st.paused);
                                                    },
-                                               .resized = [this] { state_->FollowDrawableSize(); },
+                                               .resized = [this] { state_->FollowWindowSize(); },
                                            }));
   if (def.offscreen) {
     Screen::SetSize(def.width, def.height);
   } else {
-    s.FollowDrawableSize();
+    s.FollowWindowSize();
   }
   if (def.audio) {
     std::string why;
@@ -216,6 +222,10 @@ const RenderStats& Desktop::Stats() const {
 }
 bool Desktop::HasAudio() const {
   return state_->audio;
+}
+
+void Desktop::ResizeWindow(int width, int height) {
+  SDL_SetWindowSize(state_->window, std::max(width, 1), std::max(height, 1));
 }
 
 std::string Desktop::GraphicsInfo() const {

@@ -35,11 +35,11 @@ class DesktopUnavailable : public Error {
 // backends that live on it, installed into the engine for as long as this object lives: the
 // GL renderer, the SDL pointer and key source (mouse and touch as one pointer, the window's
 // y axis flipped to the engine's bottom-left origin), the SDL audio device output, and the
-// screen size following the window. Window events reach the engine at its input poll:
-// closing the window requests the quit, losing the focus pauses the application and getting
-// it back resumes it. The engine's frame loop runs as ever; it is only fed other backends.
-// Destroying this object hands the engine its headless backends back, then closes the window
-// (so it must be destroyed before the engine).
+// screen size following the window (its drawable size; offscreen, its size in screen points).
+// Window events reach the engine at its input poll: closing the window requests the quit, losing
+// the focus pauses the application and getting it back resumes it. The engine's frame loop runs as
+// ever; it is only fed other backends. Destroying this object hands the engine its headless
+// backends back, then closes the window (so it must be destroyed before the engine).
 class Desktop {
  public:
   // Throws DesktopUnavailable with the reason when there is no display or no suitable GL.
@@ -54,6 +54,10 @@ class Desktop {
   bool HasAudio() const;
   // Renderer description, e.g. "llvmpipe (LLVM 15.0.6, 256 bits), OpenGL 4.5 (Core Profile)".
   std::string GraphicsInfo() const;
+  // Asks the window system for a window of `width` x `height` screen points (a fullscreen
+  // window keeps the screen's size). The engine's screen follows once the window reports its
+  // new size, at a later input poll, exactly as after a player's resize.
+  void ResizeWindow(int width, int height);
 
  private:
   struct State;

@@ -88,9 +88,29 @@ void GlRenderer::EnsureTargets(int width, int height) {
 }
 
 void GlRenderer::CaptureFrame(int64_t frame, std::filesystem::path file) {
-  captureFrame_ = frame;
-  captureFile_ = std::move(file);
-  captureResult_.reset();
+  captures_.push_back({frame, std::move(file)});
+}
+
+std::optional<bool> GlRenderer::CaptureDone() const {
+  if (!captures_.empty() || !captured_) return std::nullopt;
+  return !captureFailed_;
+}
+
+void GlRenderer::WriteCaptures() {
+  std::optional<RgbaImage> image;  // read back once, for every capture of this frame
+  for (auto it = captures_.begin(); it != captures_.end();) {
+    if (it->frame != Time::FrameCount()) {
+      ++it;
+      continue;
+    }
+    if (!image) image = ReadFrame();
+    captured_ = true;
+    if (!WritePng(it->file, *image)) {
+      captureFailed_ = true;
+      Log::Error("renderer: cannot write the screenshot " + it->file.string());
+    }
+    it = captures_.erase(it);
+  }
 }
 
 void GlRenderer::Render(World& world) {
@@ -182,13 +202,7 @@ void GlRenderer::Render(World& world) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
   glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
-  if (captureFrame_ >= 0 && Time::FrameCount() == captureFrame_) {
-    const RgbaImage image = ReadFrame();
-    captureResult_ = WritePng(captureFile_, image);
-    if (!*captureResult_)
-      Log::Error("renderer: cannot write the screenshot " + captureFile_.string());
-    captureFrame_ = -1;
-  }
+  if (!captures_.empty()) WriteCaptures();
   if (present_) present_(width, height);
   scene_->ReleaseUnused();
   if constexpr (BuildInfo::IsDebug()) {

@@ -49,9 +49,10 @@ class GlRenderer : public Renderer {
   void Render(World& world) override;
 
   // Writes the frame rendered while Time::FrameCount() == `frame` (the frame-th frame, from 0)
-  // to `file`. CaptureDone() reports whether it was written and what went wrong otherwise.
+  // to `file`; several frames may be asked for. CaptureDone() is empty until every frame asked
+  // for has been rendered, then tells whether all were written.
   void CaptureFrame(int64_t frame, std::filesystem::path file);
-  std::optional<bool> CaptureDone() const { return captureResult_; }
+  std::optional<bool> CaptureDone() const;
   // The last frame, read back (rows from the top).
   RgbaImage ReadFrame() const;
 
@@ -61,6 +62,7 @@ class GlRenderer : public Renderer {
  private:
   void EnsureTargets(int width, int height);
   void DeleteTargets();
+  void WriteCaptures();  // the captures asked for this frame
 
   std::unique_ptr<GlScene> scene_;
   std::vector<Camera*> cameras_;  // scratch: this frame's cameras in depth order
@@ -76,9 +78,13 @@ class GlRenderer : public Renderer {
   uint32_t msaaDepth_ = 0;
   uint32_t resolveFbo_ = 0;
   uint32_t resolveColor_ = 0;
-  int64_t captureFrame_ = -1;
-  std::filesystem::path captureFile_;
-  std::optional<bool> captureResult_;
+  struct Capture {
+    int64_t frame;
+    std::filesystem::path file;
+  };
+  std::vector<Capture> captures_;  // asked for and not rendered yet
+  bool captured_ = false;          // a capture was rendered
+  bool captureFailed_ = false;     // and one could not be written
   bool reportedError_ = false;
 };
 
