@@ -46,7 +46,8 @@ DesktopSession::DesktopSession(host::Engine& engine, const PlayOptions& options)
                                .fullscreen = options_.fullscreen && !screenshot,
                                .offscreen = screenshot,
                                .audio = !options_.mute && !screenshot});
-  if (options_.screenshot) desktop_->Renderer().CaptureFrame(options_.frames - 1, *options_.screenshot);
+  if (options_.screenshot)
+    desktop_->Renderer().CaptureFrame(options_.frames - 1, *options_.screenshot);
   for (const std::string& text : options_.screenshotAt) {
     const auto at = ParseAtFrame(text);
     if (!at) throw CLI::ValidationError("--screenshot-at", "expected FRAME:FILE");

@@ -1,5 +1,6 @@
 #include "core/LevelDataBase.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,7 +169,7 @@ TEST_P(CalculateTrippleTest, KeepsAllBelowSevenElseAMultipleOfSix) {
   LevelDataBase catalogue = MakeCatalogue(1);
   catalogue.Levels.push_back({});
   for (int k = 0; k < GetParam().pairKinds; ++k) {
-    catalogue.Levels[1].Items.push_back("k" + std::to_string(k));
+    catalogue.Levels[1].Items.push_back(fmt::format("k{}", k));  // "k" + ... trips -Wrestrict
   }
   catalogue.Levels[1].TrippleItems = {"stale"};
 
