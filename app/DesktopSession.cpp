@@ -34,24 +34,28 @@ PlayOptions WithScreenshotFrames(PlayOptions options) {
 
 }  // namespace
 
-DesktopSession::DesktopSession(host::Engine& engine, const PlayOptions& options)
-    : Session(engine, WithScreenshotFrames(options)) {
-  const auto size = ParseSize(options_.size);
+std::unique_ptr<host::Desktop> DesktopSession::OpenWindow(const PlayOptions& given) {
+  const PlayOptions options = WithScreenshotFrames(given);
+  const auto size = ParseSize(options.size);
   if (!size) throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT");
-  const auto [width, height] = *size;
-  const bool screenshot = Photographed();
-  desktop_ = std::make_unique<host::Desktop>(
-      engine, host::DesktopDef{.width = width,
-                               .height = height,
-                               .fullscreen = options_.fullscreen && !screenshot,
-                               .offscreen = screenshot,
-                               .audio = !options_.mute && !screenshot});
+  const bool screenshot = options.screenshot || !options.screenshotAt.empty();
+  return std::make_unique<host::Desktop>(
+      host::DesktopDef{.width = size->first,
+                       .height = size->second,
+                       .fullscreen = options.fullscreen && !screenshot,
+                       .offscreen = screenshot,
+                       .audio = !options.mute && !screenshot});
+}
+
+DesktopSession::DesktopSession(host::Engine& engine, host::Desktop& window,
+                               const PlayOptions& options)
+    : Session(engine, WithScreenshotFrames(options)), desktop_(window) {
   if (options_.screenshot)
-    desktop_->Renderer().CaptureFrame(options_.frames - 1, *options_.screenshot);
+    desktop_.Renderer().CaptureFrame(options_.frames - 1, *options_.screenshot);
   for (const std::string& text : options_.screenshotAt) {
     const auto at = ParseAtFrame(text);
     if (!at) throw CLI::ValidationError("--screenshot-at", "expected FRAME:FILE");
-    desktop_->Renderer().CaptureFrame(at->first, at->second);
+    desktop_.Renderer().CaptureFrame(at->first, at->second);
   }
   for (const std::string& text : options_.resizeAt) {
     const auto at = ParseAtFrame(text);
@@ -59,7 +63,7 @@ DesktopSession::DesktopSession(host::Engine& engine, const PlayOptions& options)
     if (!to) throw CLI::ValidationError("--resize-at", "expected FRAME:WIDTHxHEIGHT");
     resizes_.push_back({at->first, to->first, to->second});
   }
-  if (desktop_->HasAudio()) {
+  if (desktop_.HasAudio()) {
     // The clips are heard: make their samples on a worker now rather than at their first play.
     for (std::string_view name : host::AudioSynth::Names()) {
       if (host::AudioClipPtr clip = engine.GetAudio().FindClip(name)) {
@@ -79,20 +83,20 @@ float DesktopSession::NextFrame() {
   lastTick_ = now;
   for (const Resize& resize : resizes_) {
     if (resize.frame == host::Time::FrameCount())
-      desktop_->ResizeWindow(resize.width, resize.height);
+      desktop_.ResizeWindow(resize.width, resize.height);
   }
   if (Photographed()) return FIXED_FRAME;
   return std::clamp(seconds, 0.0f, LONGEST_FRAME);
 }
 
 void DesktopSession::FrameDone() {
-  if (options_.stats) submit_.push_back(desktop_->Stats().submitMs);
+  if (options_.stats) submit_.push_back(desktop_.Stats().submitMs);
 }
 
 void DesktopSession::PrintStats(std::ostream& out) const {
   Session::PrintStats(out);
-  const host::RenderStats& last = desktop_->Stats();
-  out << "graphics: " << desktop_->GraphicsInfo() << "\n";
+  const host::RenderStats& last = desktop_.Stats();
+  out << "graphics: " << desktop_.GraphicsInfo() << "\n";
   out << fmt::format(
       "render submit: median {:.3f} ms, p95 {:.3f} ms  last frame: {} meshes in {} draw calls, {} "
       "UI items, {} particles, {} meshes on the card\n",
@@ -102,7 +106,7 @@ void DesktopSession::PrintStats(std::ostream& out) const {
 
 int DesktopSession::Finish() {
   if (Photographed()) {
-    const auto done = desktop_->Renderer().CaptureDone();
+    const auto done = desktop_.Renderer().CaptureDone();
     if (!done || !*done) {
       std::cerr << "plumvale: a screenshot was not written\n";
       return 1;

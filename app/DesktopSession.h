@@ -12,8 +12,8 @@ class Desktop;
 
 namespace plumvale {
 
-// The game in a window: opens the desktop backends on the engine (the window, its renderer,
-// pointer and sound device) and runs the session's frame loop in real time, each frame as long
+// The game in a window (host::Desktop, whose backends the engine runs on) and the session's
+// frame loop in real time, each frame as long
 // as it took (a stall counts as a tenth of a second at most). With --screenshot (or
 // --screenshot-at) the window is never shown: `frames` frames (default 120) are drawn offscreen
 // at a fixed 1/60 s each and the asked ones written as PNG. Throws host::DesktopUnavailable
@@ -22,7 +22,12 @@ class DesktopSession : public Session {
  public:
   static constexpr int DEFAULT_SCREENSHOT_FRAMES = 120;
 
-  DesktopSession(host::Engine& engine, const PlayOptions& options);
+  // The window `options` ask for (hidden when taking screenshots); throws
+  // host::DesktopUnavailable when none can be opened. It must outlive the engine.
+  static std::unique_ptr<host::Desktop> OpenWindow(const PlayOptions& options);
+
+  // `engine` runs on the backends of `window`.
+  DesktopSession(host::Engine& engine, host::Desktop& window, const PlayOptions& options);
   ~DesktopSession() override;
 
  protected:
@@ -34,7 +39,7 @@ class DesktopSession : public Session {
  private:
   bool Photographed() const { return options_.screenshot || !options_.screenshotAt.empty(); }
 
-  std::unique_ptr<host::Desktop> desktop_;
+  host::Desktop& desktop_;
   int64_t lastTick_ = 0;        // steady clock, nanoseconds
   std::vector<double> submit_;  // milliseconds of render submission per frame, with --stats
   struct Resize {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "app/DesktopSession.h"
 #include "app/GameScenes.h"
@@ -12,12 +13,12 @@
 #include "app/PrefsCommand.h"
 #include "app/Session.h"
 #include "app/SimCommand.h"
-#include "host/AudioSynth.h"
 #include "host/DataDir.h"
 #include "host/Engine.h"
 #include "host/Errors.h"
 #include "host/Log.h"
 #include "host/Resources.h"
+#include "host/backends/Backends.h"
 #include "host/backends/sdl_gl/Desktop.h"
 
 namespace plumvale {
@@ -43,22 +44,21 @@ int RunGame(const GlobalOptions& options, const PlayOptions& play) {
   config.seed = options.seed.value_or(0);
   host::EnsurePrivateDirectory(config.dataDir);
   host::Resources::SetContentRoot(config.contentDir);
-  host::Engine engine(config);
-  host::AudioSynth::AddGameClips(engine.GetAudio());  // before the scenes take their clips
-  RegisterGameScenes(engine.Scenes());
   LoadGameData();
-  std::unique_ptr<Session> session;
   if (options.headless) {
-    session = std::make_unique<HeadlessSession>(engine, play);
-  } else {
-    try {
-      session = std::make_unique<DesktopSession>(engine, play);
-    } catch (const host::DesktopUnavailable& e) {
-      std::cerr << "plumvale: " << e.what() << "\nRun with --headless to play without a window.\n";
-      return 3;
-    }
+    host::Engine engine(config, host::HeadlessBackends());
+    return HeadlessSession(engine, play).Run();
   }
-  return session->Run();
+  std::unique_ptr<host::Desktop> window;  // outlives the engine: its renderer draws on the window
+  try {
+    window = DesktopSession::OpenWindow(play);
+  } catch (const host::DesktopUnavailable& e) {
+    std::cerr << "plumvale: " << e.what() << "\nRun with --headless to play without a window.\n";
+    return 3;
+  }
+  std::tie(config.screenWidth, config.screenHeight) = window->ScreenSize();
+  host::Engine engine(config, host::WithHeadlessDefaults(window->TakeBackends()));
+  return DesktopSession(engine, *window, play).Run();
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include <iostream>
 #include <thread>
 
+#include "app/GameScenes.h"
 #include "app/LevelStart.h"
 #include "core/GamePlay.h"
 #include "core/MainManager.h"
+#include "host/AudioSynth.h"
 #include "host/Engine.h"
 #include "host/Errors.h"
 #include "host/SceneLoader.h"
@@ -123,6 +125,8 @@ void AddPlayOptions(CLI::App& app, PlayOptions& options) {
 
 Session::Session(host::Engine& engine, const PlayOptions& options)
     : engine_(engine), options_(options) {
+  host::AudioSynth::AddGameClips(engine.GetAudio());  // before the scenes take their clips
+  RegisterGameScenes(engine.Scenes());
   if (options_.stats) frameCpu_.reserve(4096);
 }
 

@@ -44,10 +44,10 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text);
 // "FRAME:REST" split at its first colon; empty when FRAME is not a frame number.
 std::optional<std::pair<int64_t, std::string>> ParseAtFrame(const std::string& text);
 
-// One run of the game on an engine: boots the start-up scene (going straight into --level
-// once the menu is up), runs the frame loop until --frames, a quit or an interrupt, and
-// reports --stats. The loop is written once, here; a session only says how long each frame
-// lasts (and waits, when it keeps real time) and what it adds to the report.
+// One run of the game on an engine: gives it the game's sounds and scenes, boots the start-up
+// scene (going straight into --level once the menu is up), runs the frame loop until --frames, a
+// quit or an interrupt, and reports --stats. The loop is written once, here; a session only says
+// how long each frame lasts (and waits, when it keeps real time) and what it adds to the report.
 //
 // Exit codes: 0 done; 1 something asked for was not made (a screenshot); 2 --level names no
 // level of the catalogue.

@@ -16,6 +16,7 @@
 #include "host/Resources.h"
 #include "host/TempDirectory.h"
 #include "host/Time.h"
+#include "host/backends/Backends.h"
 
 namespace plumvale {
 namespace {
@@ -49,7 +50,8 @@ RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& sett
     // The run's store is thrown away with it: it syncs nothing to disk.
     host::Engine engine(host::EngineConfig{.dataDir = dataDir.Path(),
                                            .seed = settings.seed,
-                                           .prefsDurability = host::PrefDurability::ThrowAway});
+                                           .prefsDurability = host::PrefDurability::ThrowAway},
+                        host::HeadlessBackends());
     RegisterGameScenes(engine.Scenes());
     StartLevelOnceMenuIsUp(level, mode);
     engine.Scenes().LoadFirstScene();

@@ -6,6 +6,7 @@
 #include "host/Engine.h"
 #include "host/TempDirectory.h"
 #include "host/World.h"
+#include "host/backends/Backends.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ class Idle : public host::Behaviour {
 void Frame(benchmark::State& state) {
   const host::TempDirectory dir("plumvale-bench");
   {
-    host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1});
+    host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1},
+                        host::HeadlessBackends());
     for (int64_t i = 0; i < state.range(0); ++i) host::CreateObject("idle").AddComponent<Idle>();
     engine.RunFrames(10);
     for (auto _ : state) engine.RunFrame(1.0f / 60.0f);

@@ -34,6 +34,7 @@
 #include "host/Engine.h"
 #include "host/PrefStore.h"
 #include "host/Resources.h"
+#include "host/backends/Backends.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -81,8 +82,8 @@ class LevelSession {
  public:
   LevelSession(int32_t level, uint64_t seed) {
     host::Resources::SetContentRoot(host::ResolveContentDir(std::nullopt));
-    engine_ =
-        std::make_unique<host::Engine>(host::EngineConfig{.dataDir = dir_.Path(), .seed = seed});
+    engine_ = std::make_unique<host::Engine>(
+        host::EngineConfig{.dataDir = dir_.Path(), .seed = seed}, host::HeadlessBackends());
     plumvale::RegisterGameScenes(engine_->Scenes());
     plumvale::StartLevelOnceMenuIsUp(level + 1, GameMode::Tripple);
     engine_->Scenes().LoadFirstScene();

@@ -25,6 +25,7 @@
 #include "host/Rigidbody.h"
 #include "host/SceneObject.h"
 #include "host/World.h"
+#include "host/backends/Backends.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -129,7 +130,8 @@ class Pile {
 
  private:
   testing_support::TempDir dir_;
-  host::Engine engine_{host::EngineConfig{.dataDir = dir_.Path(), .seed = 1}};
+  host::Engine engine_{host::EngineConfig{.dataDir = dir_.Path(), .seed = 1},
+                       host::HeadlessBackends()};
   std::vector<host::Rigidbody*> bodies_;
 };
 

@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "core/ItemTemplate.h"
-#include "host/TempDirectory.h"
 #include "host/Button.h"
 #include "host/Camera.h"
 #include "host/Canvas.h"
@@ -39,10 +38,12 @@
 #include "host/Resources.h"
 #include "host/Rigidbody.h"
 #include "host/SceneObject.h"
+#include "host/TempDirectory.h"
 #include "host/Time.h"
 #include "host/UIImage.h"
 #include "host/UIText.h"
 #include "host/World.h"
+#include "host/backends/Backends.h"
 #include "host/backends/sdl_gl/Desktop.h"
 #include "host/backends/sdl_gl/DrawList.h"
 #include "host/backends/sdl_gl/GlRenderer.h"
@@ -212,16 +213,18 @@ struct Scene {
 
   explicit Scene(int width, int height) {
     host::Resources::SetContentRoot(host::ResolveContentDir(std::nullopt));
-    engine = std::make_unique<host::Engine>(host::EngineConfig{.dataDir = data.Path(), .seed = 99});
     desktop = std::make_unique<host::Desktop>(
-        *engine,
         host::DesktopDef{.width = width, .height = height, .offscreen = true, .audio = false});
+    engine = std::make_unique<host::Engine>(
+        host::EngineConfig{
+            .dataDir = data.Path(), .seed = 99, .screenWidth = width, .screenHeight = height},
+        host::WithHeadlessDefaults(desktop->TakeBackends()));
     Build();
     engine->RunFrames(150);  // the pile falls and settles
   }
   ~Scene() {
-    desktop.reset();  // before the engine: it hands the headless backends back
-    engine.reset();
+    engine.reset();  // before the window: its renderer draws on the window's context
+    desktop.reset();
   }
 
   void Build() {

@@ -20,6 +20,7 @@
 #include "host/UIImage.h"
 #include "host/UIText.h"
 #include "host/World.h"
+#include "host/backends/Backends.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ enum class Pointer { Up, Held, GoesDown };
 
 void UIPass(benchmark::State& state, Pointer pointer) {
   TempFolder folder;
-  host::Engine engine(host::EngineConfig{.dataDir = folder.Path(), .seed = 1});
+  host::Engine engine(host::EngineConfig{.dataDir = folder.Path(), .seed = 1},
+                      host::HeadlessBackends());
   BuildMenu(static_cast<int>(state.range(0)));
   engine.RunFrames(2);
   host::UIState& ui = engine.GetUI();

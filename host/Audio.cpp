@@ -1,11 +1,11 @@
 #include "host/Audio.h"
 
+#include "host/Check.h"
 #include "host/Engine.h"
-#include "host/backends/headless/HeadlessAudio.h"
 
 namespace host {
 
-Audio::Audio() : out_(std::make_unique<HeadlessAudio>()) {
+Audio::Audio(std::unique_ptr<AudioOut> out) : out_(std::move(out)) {
   mixer_.out_ = out_.get();
 }
 
@@ -18,7 +18,7 @@ Audio& Audio::Get() {
 }
 
 void Audio::SetOutput(std::unique_ptr<AudioOut> out) {
-  if (!out) out = std::make_unique<HeadlessAudio>();
+  if (!PLUMVALE_CHECK(out != nullptr, "a sound output to play through")) return;
   out_ = std::move(out);
   mixer_.out_ = out_.get();
   mixer_.SendGains(*out_);

@@ -13,11 +13,10 @@
 namespace host {
 
 // The engine's sound: the output backend, the mixer and the clips by name. Owned by the
-// engine (Engine::GetAudio); it starts with the headless output, and the desktop program
-// swaps in the device output before the first scene.
+// engine (Engine::GetAudio), over the output it was given.
 class Audio {
  public:
-  Audio();
+  explicit Audio(std::unique_ptr<AudioOut> out);
   ~Audio();
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
@@ -26,7 +25,8 @@ class Audio {
   static Audio& Get();
 
   AudioOut& Output() { return *out_; }
-  // Replaces the output; the new one is told the mixer's present group gains.
+  // Replaces the output (tests listen in this way); the new one is told the mixer's present
+  // group gains.
   void SetOutput(std::unique_ptr<AudioOut> out);
 
   AudioMixer& Mixer() { return mixer_; }

@@ -16,11 +16,9 @@
 #include "host/MainThread.h"
 #include "host/PhysicsWorld.h"
 #include "host/PrefStore.h"
-#include "host/backends/sqlite/SqlitePrefStore.h"
 #include "host/Renderer.h"
 #include "host/Shader.h"
 #include "host/UI.h"
-#include "host/backends/headless/HeadlessRenderer.h"
 
 namespace host {
 namespace {
@@ -69,25 +67,28 @@ void LogCaughtFrom(const char* where, const Object* who, std::exception_ptr erro
   Log::Exception(message, context + "\n" + trace);
 }
 
-Engine::Engine(EngineConfig config)
+Engine::Engine(EngineConfig config, Backends backends)
     : config_(std::move(config)),
       random_(config_.seed != 0 ? config_.seed
                                 : static_cast<uint64_t>(
                                       std::chrono::steady_clock::now().time_since_epoch().count())),
       workers_(config_.workerThreads) {
+  if (!PLUMVALE_CHECK(backends.renderer && backends.audio && backends.physics && backends.prefs,
+                      "an engine is given a renderer, a sound output, physics and a store")) {
+    throw InvalidOperationError("An engine needs a renderer, a sound output, physics and a store.");
+  }
   input_ = std::make_unique<InputState>();
+  if (backends.pointer) input_->SetSource(std::move(backends.pointer));
+  makePhysics_ = std::move(backends.physics);
+  openPrefs_ = std::move(backends.prefs);
   ui_ = std::make_unique<UIState>();
   // A second engine becomes the current one; the first, destroyed later, leaves it in place.
   PLUMVALE_CHECK(g_engine == nullptr, "one engine at a time");
   MarkMainThread();
   g_engine = this;
-  audio_ = std::make_unique<Audio>();
+  audio_ = std::make_unique<Audio>(std::move(backends.audio));
   shaderGlobals_ = std::make_unique<ShaderGlobals>();
-  renderer_ = std::make_unique<HeadlessRenderer>();
-}
-
-void Engine::SetRenderer(std::unique_ptr<Renderer> renderer) {
-  renderer_ = renderer ? std::move(renderer) : std::make_unique<HeadlessRenderer>();
+  renderer_ = std::move(backends.renderer);
 }
 
 Engine::~Engine() {
@@ -118,14 +119,13 @@ bool Engine::Exists() {
 }
 
 PhysicsWorld& Engine::GetPhysics() {
-  if (!physics_) physics_ = std::make_unique<PhysicsWorld>();
+  if (!physics_) physics_ = makePhysics_();
   return *physics_;
 }
 
 PrefStore& Engine::Prefs() {
   if (!prefs_) {
-    prefs_ = std::make_unique<SqlitePrefStore>(config_.dataDir / "prefs" / "prefs.sqlite3",
-                                         config_.prefsDurability);
+    prefs_ = openPrefs_(config_.dataDir / "prefs" / "prefs.sqlite3", config_.prefsDurability);
   }
   return *prefs_;
 }

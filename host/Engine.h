@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "host/Backends.h"
 #include "host/PrefStore.h"
 #include "host/Random.h"
 #include "host/SceneLoader.h"
@@ -46,11 +47,13 @@ struct EngineConfig {
   PrefDurability prefsDurability = PrefDurability::Durable;
 };
 
-// Owns the engine's facilities and runs the frame loop. One engine exists at a time; the
-// static facades (Time, Prefs, Random::Shared, ...) reach it through Instance().
+// Owns the engine's facilities and runs the frame loop over the backends it is given. One
+// engine exists at a time; the static facades (Time, Prefs, Random::Shared, ...) reach it
+// through Instance().
 class Engine {
  public:
-  explicit Engine(EngineConfig config);
+  // Every backend of `backends` but the pointer (a ScriptedPointer when absent) is needed.
+  Engine(EngineConfig config, Backends backends);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -86,7 +89,6 @@ class Engine {
   Audio& GetAudio() { return *audio_; }  // sound output, mixer and clips
   ShaderGlobals& GetShaderGlobals() { return *shaderGlobals_; }
   Renderer& GetRenderer() { return *renderer_; }
-  void SetRenderer(std::unique_ptr<Renderer> renderer);  // null: the headless one
   ScreenState& GetScreen() { return screen_; }
   InputState& GetInput() { return *input_; }  // pointer source, pointer and key state
   UIState& GetUI() { return *ui_; }
@@ -123,11 +125,14 @@ class Engine {
   std::unique_ptr<UIState> ui_;
   TimeState time_;
   Random random_;
+  std::function<std::unique_ptr<PhysicsWorld>()> makePhysics_;
   std::unique_ptr<PhysicsWorld> physics_;  // before world_: outlives the components
   World world_;
   Scheduler scheduler_;
   SceneLoader scenes_;
   ThreadPool workers_;
+  std::function<std::unique_ptr<PrefStore>(const std::filesystem::path&, PrefDurability)>
+      openPrefs_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<ShaderGlobals> shaderGlobals_;

@@ -89,10 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
                          WON_LEVEL_1}),
     [](const testing::TestParamInfo<PlacedOptionCase>& p) { return std::string(p.param.name); });
 
-// The table's rows of a `sim` run without the wall-clock column.
+// The table's rows of a `sim` run without the wall-clock column (and the padding before it,
+// which is narrower for a slower run).
 std::vector<std::string> SimRows(const ProgramRun& run) {
   std::vector<std::string> rows;
-  for (const std::string& line : Lines(run.out)) rows.push_back(line.substr(0, line.rfind(' ')));
+  for (const std::string& line : Lines(run.out)) {
+    std::string row = line.substr(0, line.rfind(' '));
+    row.erase(row.find_last_not_of(' ') + 1);
+    rows.push_back(row);
+  }
   return rows;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "host/Engine.h"
+#include "host/backends/Backends.h"
 #include "support/TempDir.h"
 
 namespace catalog_test {
@@ -19,7 +20,7 @@ class EngineOnTempDir {
   EngineOnTempDir() {
     host::EngineConfig config;
     config.dataDir = dir_ / "data";
-    engine_ = std::make_unique<host::Engine>(config);
+    engine_ = std::make_unique<host::Engine>(config, host::HeadlessBackends());
   }
   host::Engine& Engine() { return *engine_; }
   const std::filesystem::path& Dir() const { return dir_.Path(); }

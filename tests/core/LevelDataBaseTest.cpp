@@ -15,6 +15,7 @@
 #include "host/Files.h"
 #include "host/PrefStore.h"
 #include "host/Resources.h"
+#include "host/backends/Backends.h"
 #include "support/CaseNames.h"
 #include "tests/core/CatalogTestSupport.h"
 
@@ -132,7 +133,8 @@ TEST(LevelDataBaseEngines, EachEngineStartsWithTheShippedCatalogue) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     testing_support::TempDir dir;
-    host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1});
+    host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1},
+                        host::HeadlessBackends());
     EXPECT_GE(LevelDataBase::Instance().Count(), 60);
     LevelDataBase::SetInstanceForTests(std::make_unique<LevelDataBase>(MakeCatalogue(2)));
     EXPECT_EQ(LevelDataBase::Instance().Count(), 2);

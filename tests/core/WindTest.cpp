@@ -14,6 +14,7 @@
 #include "host/SceneObject.h"
 #include "host/Shader.h"
 #include "host/World.h"
+#include "host/backends/Backends.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -124,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WindSettingsTest, TexturesArePublishedByName) {
   testing_support::TempDir dir;
-  host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1});
+  host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1},
+                      host::HeadlessBackends());
   Wind& wind = host::CreateObject("Wind").AddComponent<Wind>();
   wind.NoiseTexture = "wind_noise";
   wind.GustMaskTexture = "gust_mask";

@@ -11,6 +11,7 @@
 #include "host/Engine.h"
 #include "host/Resources.h"
 #include "host/SceneLoader.h"
+#include "host/backends/Backends.h"
 #include "screens/SfxsManager.h"
 #include "support/TempDir.h"
 
@@ -22,7 +23,8 @@ TEST(GameSoundsTest, TheStartUpScenesEffectsPlayTheSynthesisedClips) {
   testing_support::TempDir dir;
   host::Resources::SetContentRoot(host::ResolveContentDir(std::nullopt));
   {
-    host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 3});
+    host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 3},
+                        host::HeadlessBackends());
     host::AudioSynth::AddGameClips(engine.GetAudio());
     plumvale::RegisterGameScenes(engine.Scenes());
     engine.Scenes().LoadFirstScene();

@@ -36,6 +36,7 @@
 #include "host/SceneLoader.h"
 #include "host/SceneObject.h"
 #include "host/World.h"
+#include "host/backends/Backends.h"
 #include "host/backends/sdl_gl/Png.h"
 #include "support/TempDir.h"
 
@@ -162,8 +163,11 @@ Layout LayoutOf(GameMode mode, Size size) {
   host::Resources::SetContentRoot(host::ResolveContentDir(std::nullopt));
   Layout layout{};
   {
-    host::Engine engine(host::EngineConfig{
-        .dataDir = dir.Path(), .seed = 5, .screenWidth = size.width, .screenHeight = size.height});
+    host::Engine engine(host::EngineConfig{.dataDir = dir.Path(),
+                                           .seed = 5,
+                                           .screenWidth = size.width,
+                                           .screenHeight = size.height},
+                        host::HeadlessBackends());
     plumvale::RegisterGameScenes(engine.Scenes());
     plumvale::StartLevelOnceMenuIsUp(1, mode);
     engine.Scenes().LoadFirstScene();

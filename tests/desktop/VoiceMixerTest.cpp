@@ -12,6 +12,7 @@
 #include "host/AudioSource.h"
 #include "host/Engine.h"
 #include "host/World.h"
+#include "host/backends/Backends.h"
 #include "support/CaseNames.h"
 #include "support/TempDir.h"
 
@@ -52,7 +53,8 @@ class VoiceMixerTest : public ::testing::Test {
   }
 
   testing_support::TempDir dir;
-  host::Engine engine{host::EngineConfig{.dataDir = dir.Path(), .seed = 1}};
+  host::Engine engine{host::EngineConfig{.dataDir = dir.Path(), .seed = 1},
+                      host::HeadlessBackends()};
   host::VoiceMixer* mixer = nullptr;
 };
 

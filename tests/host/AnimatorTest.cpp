@@ -13,6 +13,7 @@
 #include "host/Json.h"
 #include "host/Time.h"
 #include "host/World.h"
+#include "host/backends/Backends.h"
 #include "support/CaseNames.h"
 #include "support/TempDir.h"
 
@@ -49,7 +50,8 @@ struct Fire {
 class AnimatorTest : public ::testing::Test {
  protected:
   TempDir dir;
-  host::Engine engine{host::EngineConfig{.dataDir = dir.Path(), .seed = 1}};
+  host::Engine engine{host::EngineConfig{.dataDir = dir.Path(), .seed = 1},
+                      host::HeadlessBackends()};
 };
 
 // ---- events ----

@@ -12,6 +12,7 @@
 #include "host/Engine.h"
 #include "host/Time.h"
 #include "host/World.h"
+#include "host/backends/Backends.h"
 #include "host/backends/headless/HeadlessAudio.h"
 #include "support/CaseNames.h"
 #include "support/TempDir.h"
@@ -38,7 +39,8 @@ class AudioTest : public ::testing::Test {
   host::Audio& audio() { return engine.GetAudio(); }
 
   TempDir dir;
-  host::Engine engine{host::EngineConfig{.dataDir = dir.Path(), .seed = 1}};
+  host::Engine engine{host::EngineConfig{.dataDir = dir.Path(), .seed = 1},
+                      host::HeadlessBackends()};
   host::HeadlessAudio* recorder = nullptr;
   host::AudioClipPtr click;
   host::AudioClipPtr loop;

@@ -8,6 +8,7 @@
 #include "host/Audio.h"
 #include "host/Engine.h"
 #include "host/Errors.h"
+#include "host/backends/Backends.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -89,7 +90,8 @@ TEST(AudioSynthNamesTest, AnUnknownSoundIsAnArgumentError) {
 
 TEST(AudioSynthNamesTest, TheGameClipsReplaceClipsOfTheSameNameInTheEngine) {
   testing_support::TempDir dir;
-  host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1});
+  host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1},
+                      host::HeadlessBackends());
   engine.GetAudio().AddClip(host::AudioClip{.name = "Win", .lengthSeconds = 1.5f});  // a stand-in
 
   host::AudioSynth::AddGameClips(engine.GetAudio());

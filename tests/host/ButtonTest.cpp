@@ -16,6 +16,7 @@
 #include "host/UIImage.h"
 #include "host/UIText.h"
 #include "host/World.h"
+#include "host/backends/Backends.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -28,8 +29,10 @@ using testing_support::TempDir;
 class ButtonFixture {
  public:
   ButtonFixture()
-      : engine(host::EngineConfig{
-            .dataDir = dir.Path(), .seed = 1, .screenWidth = 540, .screenHeight = 960}) {
+      : engine(
+            host::EngineConfig{
+                .dataDir = dir.Path(), .seed = 1, .screenWidth = 540, .screenHeight = 960},
+            host::HeadlessBackends()) {
     canvasObject = &host::CreateObject("Canvas");
     canvasObject->AddComponent<host::Canvas>();
     auto& object = host::CreateObject("Play button", &canvasObject->GetTransform());

@@ -11,6 +11,7 @@
 #include "host/Geometry.h"
 #include "host/Screen.h"
 #include "host/World.h"
+#include "host/backends/Backends.h"
 #include "support/CaseNames.h"
 #include "support/TempDir.h"
 
@@ -53,7 +54,8 @@ class CameraRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {
       : engine_(host::EngineConfig{.dataDir = dir_.Path(),
                                    .seed = 1,
                                    .screenWidth = std::get<2>(GetParam()).width,
-                                   .screenHeight = std::get<2>(GetParam()).height}) {
+                                   .screenHeight = std::get<2>(GetParam()).height},
+                host::HeadlessBackends()) {
     const Pose& pose = std::get<0>(GetParam());
     auto& object = host::CreateObject("Camera");
     object.GetTransform().SetPositionAndRotation(pose.position, host::EulerDegrees(pose.euler));
@@ -143,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Angles, FieldOfViewTest,
 
 TEST(CameraTest, TheMainCameraIsTheEnabledOneTaggedMainCameraElseTheFirstEnabled) {
   TempDir dir;
-  host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1});
+  host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1},
+                      host::HeadlessBackends());
   EXPECT_EQ(host::Camera::Main(), nullptr);
 
   auto& first = host::CreateObject("Overlay camera").AddComponent<host::Camera>();
@@ -167,8 +170,10 @@ TEST(CameraTest, TheMainCameraIsTheEnabledOneTaggedMainCameraElseTheFirstEnabled
 // A 90° vertical view on a 2:1 screen sees ±1 up and ±2 across at depth 1.
 TEST(CameraTest, KnownPointsLandOnKnownPixels) {
   TempDir dir;
-  host::Engine engine(host::EngineConfig{
-      .dataDir = dir.Path(), .seed = 1, .screenWidth = 1000, .screenHeight = 500});
+  host::Engine engine(
+      host::EngineConfig{
+          .dataDir = dir.Path(), .seed = 1, .screenWidth = 1000, .screenHeight = 500},
+      host::HeadlessBackends());
   auto& object = host::CreateObject("Camera");
   object.GetTransform().SetPosition({0, 0, -1});
   const auto& camera = object.AddComponent<host::Camera>(host::CameraDef{.fieldOfView = 90});
@@ -187,7 +192,8 @@ TEST(CameraTest, KnownPointsLandOnKnownPixels) {
 
 TEST(CameraTest, TheAspectFollowsTheScreen) {
   TempDir dir;
-  host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1});
+  host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1},
+                      host::HeadlessBackends());
   auto& camera = host::CreateObject("Camera").AddComponent<host::Camera>();
   EXPECT_FLOAT_EQ(camera.Aspect(), 1080.0f / 1920.0f);  // the headless default: a phone upright
   host::Screen::SetSize(1600, 1200);

@@ -10,6 +10,7 @@
 #include "host/RectTransform.h"
 #include "host/Screen.h"
 #include "host/World.h"
+#include "host/backends/Backends.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -41,8 +42,10 @@ class CanvasScaleTest : public ::testing::TestWithParam<ScaleCase> {};
 TEST_P(CanvasScaleTest, TheReferenceLayoutScalesToTheScreen) {
   const ScaleCase& c = GetParam();
   TempDir dir;
-  host::Engine engine(host::EngineConfig{
-      .dataDir = dir.Path(), .seed = 1, .screenWidth = c.width, .screenHeight = c.height});
+  host::Engine engine(
+      host::EngineConfig{
+          .dataDir = dir.Path(), .seed = 1, .screenWidth = c.width, .screenHeight = c.height},
+      host::HeadlessBackends());
   auto& root = host::CreateObject("Canvas");
   auto& canvas = root.AddComponent<host::Canvas>(host::CanvasDef{.matchWidthOrHeight = c.match});
   auto& badge =
@@ -85,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CanvasTest, AResizedScreenKeepsAnchoredPositionsAndMovesTheRectangles) {
   TempDir dir;
-  host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1});
+  host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1},
+                      host::HeadlessBackends());
   auto& root = host::CreateObject("Canvas");
   root.AddComponent<host::Canvas>();
   auto& topBar =
@@ -110,7 +114,8 @@ TEST(CanvasTest, AResizedScreenKeepsAnchoredPositionsAndMovesTheRectangles) {
 
 TEST(CanvasTest, HigherSortOrdersDrawLaterAndTiesKeepCreationOrder) {
   TempDir dir;
-  host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1});
+  host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1},
+                      host::HeadlessBackends());
   auto& popup =
       host::CreateObject("Popup").AddComponent<host::Canvas>(host::CanvasDef{.sortOrder = 5});
   auto& hud = host::CreateObject("Hud").AddComponent<host::Canvas>();

@@ -4,6 +4,7 @@
 
 #include "host/Engine.h"
 #include "host/World.h"
+#include "host/backends/Backends.h"
 #include "support/CaseNames.h"
 #include "support/TempDir.h"
 
@@ -39,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CurvedWorldTest, TheLastAttachedBendIsTheCurrentOne) {
   testing_support::TempDir dir;
-  host::Engine engine{host::EngineConfig{.dataDir = dir.Path(), .seed = 1}};
+  host::Engine engine{host::EngineConfig{.dataDir = dir.Path(), .seed = 1},
+                      host::HeadlessBackends()};
   EXPECT_EQ(host::CurvedWorld::Current(), nullptr);
   auto& bend = host::CreateObject("CurveController").AddComponent<host::CurvedWorld>();
   EXPECT_EQ(host::CurvedWorld::Current(), &bend);

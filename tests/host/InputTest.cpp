@@ -11,6 +11,7 @@
 #include "host/Engine.h"
 #include "host/ScriptedPointer.h"
 #include "host/World.h"
+#include "host/backends/Backends.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -56,7 +57,8 @@ class InputFramesTest : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(InputFramesTest, DownAndUpLastOneFrameAndHeldLastsUntilTheRelease) {
   TempDir dir;
-  host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1});
+  host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1},
+                      host::HeadlessBackends());
   auto& recorder = host::CreateObject("Recorder").AddComponent<InputRecorder>();
   engine.RunFrame(1.0f / 60.0f);  // Start runs; nothing queued yet
   recorder.pointer.clear();
@@ -124,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InputTest, ThePointerPositionFollowsMovesAndStaysAfterTheRelease) {
   TempDir dir;
-  host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1});
+  host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1},
+                      host::HeadlessBackends());
   auto& recorder = host::CreateObject("Recorder").AddComponent<InputRecorder>();
   engine.RunFrame(1.0f / 60.0f);
   recorder.positions.clear();
@@ -140,7 +143,8 @@ TEST(InputTest, ThePointerPositionFollowsMovesAndStaysAfterTheRelease) {
 
 TEST(InputTest, ClearingTheScriptDropsUnplayedFramesAndKeepsThePlayedState) {
   TempDir dir;
-  host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1});
+  host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1},
+                      host::HeadlessBackends());
   host::ScriptedPointer& script = *engine.GetInput().Scripted();
   script.Press({5, 5}).MoveTo({50, 50}).Release();
   EXPECT_EQ(script.PendingFrames(), 3u);

@@ -6,6 +6,7 @@
 #include "host/MeshBuilder.h"
 #include "host/Outline.h"
 #include "host/World.h"
+#include "host/backends/Backends.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -16,7 +17,8 @@ using testing_support::TempDir;
 class MeshRendererTest : public ::testing::Test {
  protected:
   TempDir dir;
-  host::Engine engine{host::EngineConfig{.dataDir = dir.Path(), .seed = 1}};
+  host::Engine engine{host::EngineConfig{.dataDir = dir.Path(), .seed = 1},
+                      host::HeadlessBackends()};
 };
 
 TEST_F(MeshRendererTest, ColoursAreKeptByPropertyName) {

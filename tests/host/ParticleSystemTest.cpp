@@ -7,6 +7,7 @@
 #include "host/Engine.h"
 #include "host/Time.h"
 #include "host/World.h"
+#include "host/backends/Backends.h"
 #include "support/CaseNames.h"
 #include "support/TempDir.h"
 
@@ -19,7 +20,8 @@ constexpr float FRAME = 1.0f / 60.0f;
 class ParticleSystemTest : public ::testing::Test {
  protected:
   TempDir dir;
-  host::Engine engine{host::EngineConfig{.dataDir = dir.Path(), .seed = 1}};
+  host::Engine engine{host::EngineConfig{.dataDir = dir.Path(), .seed = 1},
+                      host::HeadlessBackends()};
 };
 
 struct LifetimeCase {

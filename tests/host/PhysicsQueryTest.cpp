@@ -16,6 +16,7 @@
 #include "host/SceneObject.h"
 #include "host/TriggerVolume.h"
 #include "host/World.h"
+#include "host/backends/Backends.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -86,8 +87,8 @@ class PhysicsQueryTest : public ::testing::Test {
   void Steps(int count) { engine_->RunFrames(count, STEP); }  // one fixed step a frame
 
   testing_support::TempDir dir_;
-  std::unique_ptr<host::Engine> engine_ =
-      std::make_unique<host::Engine>(host::EngineConfig{.dataDir = dir_.Path(), .seed = 3});
+  std::unique_ptr<host::Engine> engine_ = std::make_unique<host::Engine>(
+      host::EngineConfig{.dataDir = dir_.Path(), .seed = 3}, host::HeadlessBackends());
 };
 
 TEST_F(PhysicsQueryTest, AVolumeReportsARestingItemEveryStepUntilItLeaves) {

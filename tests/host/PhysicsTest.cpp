@@ -15,6 +15,7 @@
 #include "host/Rigidbody.h"
 #include "host/SceneObject.h"
 #include "host/World.h"
+#include "host/backends/Backends.h"
 #include "support/CaseNames.h"
 #include "support/TempDir.h"
 
@@ -78,8 +79,8 @@ class PhysicsTest : public ::testing::Test {
   void Steps(int count) { engine_->RunFrames(count, STEP); }  // one fixed step a frame
 
   testing_support::TempDir dir_;
-  std::unique_ptr<host::Engine> engine_ =
-      std::make_unique<host::Engine>(host::EngineConfig{.dataDir = dir_.Path(), .seed = 7});
+  std::unique_ptr<host::Engine> engine_ = std::make_unique<host::Engine>(
+      host::EngineConfig{.dataDir = dir_.Path(), .seed = 7}, host::HeadlessBackends());
 };
 
 TEST_F(PhysicsTest, SixtyItemsDroppedInAWalledBoxSettleOnItsFloor) {
@@ -115,7 +116,8 @@ TEST_F(PhysicsTest, TheSameDropGivesTheSamePosesRunAfterRun) {
   };
   const std::vector<float> first = run();
   engine_.reset();
-  engine_ = std::make_unique<host::Engine>(host::EngineConfig{.dataDir = dir_.Path(), .seed = 7});
+  engine_ = std::make_unique<host::Engine>(host::EngineConfig{.dataDir = dir_.Path(), .seed = 7},
+                                           host::HeadlessBackends());
   const std::vector<float> second = run();
   ASSERT_EQ(first.size(), second.size());
   for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "value " << i;

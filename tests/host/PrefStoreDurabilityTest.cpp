@@ -11,6 +11,7 @@
 
 #include "host/Engine.h"
 #include "host/PrefStore.h"
+#include "host/backends/Backends.h"
 #include "host/backends/sqlite/SqlitePrefStore.h"
 #include "support/TempDir.h"
 
@@ -61,7 +62,7 @@ TEST_P(PrefStoreDurabilityTest, OnlyADurableStoreSyncs) {
   {
     host::EngineConfig config{.dataDir = dir_ / "data"};
     if (GetParam().durability) config.prefsDurability = *GetParam().durability;
-    host::Engine engine(config);
+    host::Engine engine(config, host::HeadlessBackends());
     host::Prefs::SetInt("CurrentLevel", 3);
     host::Prefs::SetFloat("Volume", 0.5f);
     host::Prefs::SetString("Name", "plum");

@@ -1,4 +1,5 @@
 #include "host/PrefStore.h"
+#include "host/backends/Backends.h"
 #include "host/backends/sqlite/SqlitePrefStore.h"
 
 #include <gtest/gtest.h>
@@ -281,7 +282,7 @@ TEST(PrefsTest, FacadeWritesTheEngineStore) {
   {
     host::EngineConfig config;
     config.dataDir = dir.Path();
-    host::Engine engine(config);
+    host::Engine engine(config, host::HeadlessBackends());
     host::Prefs::SetInt("Coins", 120);
     host::Prefs::SetFloat("Volume", 0.5f);
     host::Prefs::SetString("Name", "plum");

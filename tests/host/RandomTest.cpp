@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/Engine.h"
+#include "host/backends/Backends.h"
 #include "support/CaseNames.h"
 #include "support/EngineFixture.h"
 
@@ -151,7 +152,8 @@ TEST_F(RandomEngineTest, SharedGeneratorIsTheEnginesSeededOne) {
   std::array<uint32_t, 8> first{};
   for (auto& v : first) v = host::Random::Shared().NextU32();
   engine.reset();
-  engine = std::make_unique<host::Engine>(Config());  // the same seed again
+  engine =
+      std::make_unique<host::Engine>(Config(), host::HeadlessBackends());  // the same seed again
   for (uint32_t v : first) EXPECT_EQ(host::Random::Shared().NextU32(), v);
   host::Random reference(Config().seed);
   EXPECT_EQ(reference.NextU32(), first[0]);

@@ -11,6 +11,7 @@
 #include "host/Screen.h"
 #include "host/UI.h"
 #include "host/World.h"
+#include "host/backends/Backends.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -29,8 +30,10 @@ void ExpectNear(const Vec2& got, const Vec2& want, float tolerance = 0.01f) {
 class CanvasSpaceTest : public ::testing::Test {
  protected:
   CanvasSpaceTest()
-      : engine_(host::EngineConfig{
-            .dataDir = dir_.Path(), .seed = 1, .screenWidth = 720, .screenHeight = 1280}) {
+      : engine_(
+            host::EngineConfig{
+                .dataDir = dir_.Path(), .seed = 1, .screenWidth = 720, .screenHeight = 1280},
+            host::HeadlessBackends()) {
     auto& root = host::CreateObject("Canvas");
     canvas_ = &root.AddComponent<host::Canvas>();
     auto& panelObject = host::CreateObject("Panel", &root.GetTransform());

@@ -6,6 +6,7 @@
 #include "host/Engine.h"
 #include "host/SceneObject.h"
 #include "host/World.h"
+#include "host/backends/Backends.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -100,7 +101,7 @@ TEST_F(RefTest, RefKeptPastTheEngineReadsEmpty) {
   engine.reset();
   EXPECT_FALSE(kept);
   // A new engine hands out the slot again; the old reference still names nothing.
-  engine = std::make_unique<host::Engine>(Config());
+  engine = std::make_unique<host::Engine>(Config(), host::HeadlessBackends());
   const host::Ref<host::SceneObject> fresh(host::CreateObject("Fresh"));
   EXPECT_FALSE(kept);
   EXPECT_TRUE(fresh);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "host/Engine.h"
+#include "host/backends/Backends.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -14,7 +15,8 @@ using testing_support::TempDir;
 TEST(ShaderTest, GlobalValuesAreKeptPerEngineAndCountChanges) {
   TempDir dir;
   {
-    host::Engine engine{host::EngineConfig{.dataDir = dir.Path(), .seed = 1}};
+    host::Engine engine{host::EngineConfig{.dataDir = dir.Path(), .seed = 1},
+                        host::HeadlessBackends()};
     EXPECT_EQ(host::Shader::GetGlobalFloat("WIND_SETTINGS_GustSpeed"), std::nullopt);
     host::Shader::SetGlobalFloat("WIND_SETTINGS_GustSpeed", 50.0f);
     host::Shader::SetGlobalVector("WIND_SETTINGS_WorldDirectionAndSpeed", {0, 0, 1, 8.331f});
@@ -31,7 +33,7 @@ TEST(ShaderTest, GlobalValuesAreKeptPerEngineAndCountChanges) {
     host::Shader::SetGlobalFloat("WIND_SETTINGS_GustSpeed", 40.0f);
     EXPECT_EQ(host::Shader::AllGlobals().version, version + 1);
   }
-  host::Engine next{host::EngineConfig{.dataDir = dir.Path(), .seed = 1}};
+  host::Engine next{host::EngineConfig{.dataDir = dir.Path(), .seed = 1}, host::HeadlessBackends()};
   EXPECT_EQ(host::Shader::GetGlobalFloat("WIND_SETTINGS_GustSpeed"), std::nullopt);
 }
 

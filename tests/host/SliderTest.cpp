@@ -10,6 +10,7 @@
 #include "host/Engine.h"
 #include "host/UIImage.h"
 #include "host/World.h"
+#include "host/backends/Backends.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -31,7 +32,8 @@ class SliderValueTest : public ::testing::TestWithParam<ValueCase> {};
 TEST_P(SliderValueTest, TheValueIsKeptInRangeAndTheFillCoversItsShare) {
   const ValueCase& c = GetParam();
   TempDir dir;
-  host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1});
+  host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1},
+                      host::HeadlessBackends());
   auto& root = host::CreateObject("Canvas");
   root.AddComponent<host::Canvas>();
   auto& sliderObject = host::CreateObject("Combo slider", &root.GetTransform());
@@ -70,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UIImageTest, TheFillAmountStaysBetweenZeroAndOne) {
   TempDir dir;
-  host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1});
+  host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1},
+                      host::HeadlessBackends());
   auto& image = host::CreateObject("Bar").AddComponent<host::UIImage>(
       host::UIImageDef{.type = host::ImageType::Filled, .fillAmount = 2.0f});
   EXPECT_FLOAT_EQ(image.FillAmount(), 1.0f);

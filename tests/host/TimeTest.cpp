@@ -9,6 +9,7 @@
 #include "host/Engine.h"
 #include "host/SceneObject.h"
 #include "host/World.h"
+#include "host/backends/Backends.h"
 #include "support/CaseNames.h"
 #include "support/EngineFixture.h"
 
@@ -99,7 +100,7 @@ TEST_F(TimeTest, EachEngineStartsItsOwnClocks) {
   Time::SetTimeScale(0.25f);
   Frames(10);
   engine.reset();
-  engine = std::make_unique<host::Engine>(Config());
+  engine = std::make_unique<host::Engine>(Config(), host::HeadlessBackends());
   EXPECT_EQ(Time::GameTime(), 0.0f);
   EXPECT_EQ(Time::UnscaledTime(), 0.0f);
   EXPECT_EQ(Time::FrameCount(), 0);

@@ -17,6 +17,7 @@
 
 #include "host/Engine.h"
 #include "host/Log.h"
+#include "host/backends/Backends.h"
 #include "support/TempDir.h"
 
 namespace testing_support {
@@ -63,7 +64,9 @@ class EngineTest : public ::testing::Test {
  protected:
   static constexpr float FRAME = 1.0f / 60.0f;  // seconds of real time per frame
 
-  void SetUp() override { engine = std::make_unique<host::Engine>(Config()); }
+  void SetUp() override {
+    engine = std::make_unique<host::Engine>(Config(), host::HeadlessBackends());
+  }
   void TearDown() override { engine.reset(); }
 
   // What the engine is built with; a fixture overrides this to change a setting.

@@ -14,7 +14,6 @@
 #include "host/Input.h"
 #include "host/Log.h"
 #include "host/Screen.h"
-#include "host/backends/headless/HeadlessAudio.h"
 #include "host/backends/sdl_gl/GlRenderer.h"
 #include "host/backends/sdl_gl/SdlAudioOut.h"
 #include "host/backends/sdl_gl/SdlInput.h"
@@ -56,19 +55,20 @@ void KeepLoadedLibrariesResident() {
 }  // namespace
 
 struct Desktop::State {
-  Engine& engine;
   DesktopDef def;
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  GlRenderer* renderer = nullptr;  // owned by the engine while installed
+  std::unique_ptr<GlRenderer> ownRenderer;  // until handed to the engine
+  GlRenderer* renderer = nullptr;           // then owned by the engine
+  std::unique_ptr<SdlAudioOut> sound;       // until handed to the engine
   bool audio = false;
   bool vsync = false;
   bool paused = false;
   std::chrono::steady_clock::time_point lastPresent = std::chrono::steady_clock::now();
 
-  State(Engine& e, const DesktopDef& d) : engine(e), def(d) {}
+  explicit State(const DesktopDef& d) : def(d) {}
 
-  void FollowWindowSize() {
+  std::pair<int, int> WindowSize() const {
     int w = 1, h = 1;
     // Offscreen frames are drawn at the window's size in points, as asked for, whatever the
     // pixel density of the display it would be shown on.
@@ -77,6 +77,12 @@ struct Desktop::State {
     } else {
       SDL_GL_GetDrawableSize(window, &w, &h);
     }
+    return {w, h};
+  }
+
+  void FollowWindowSize() const {
+    if (!Engine::Exists()) return;
+    const auto [w, h] = WindowSize();
     if (w != Screen::Width() || h != Screen::Height()) Screen::SetSize(w, h);
   }
 
@@ -105,8 +111,7 @@ struct Desktop::State {
   }
 };
 
-Desktop::Desktop(Engine& engine, const DesktopDef& def)
-    : state_(std::make_unique<State>(engine, def)) {
+Desktop::Desktop(const DesktopDef& def) : state_(std::make_unique<State>(def)) {
   State& s = *state_;
   const std::filesystem::path font = FindFont(def.fontFile);
   // A touch is read as a touch; the mouse events the system adds for it are skipped.
@@ -157,7 +162,7 @@ Desktop::Desktop(Engine& engine, const DesktopDef& def)
   if (def.offscreen) SDL_GL_SetSwapInterval(0);
 
   // The backends. The renderer goes first: when it cannot be made (a shader the driver
-  // refuses), nothing else has been swapped yet.
+  // refuses), the window closes again and no sound device has been opened.
   std::unique_ptr<GlRenderer> renderer;
   try {
     renderer = std::make_unique<GlRenderer>(font, [this](int w, int h) { state_->Present(w, h); });
@@ -169,29 +174,11 @@ Desktop::Desktop(Engine& engine, const DesktopDef& def)
                              e.what());
   }
   s.renderer = renderer.get();
-  engine.SetRenderer(std::move(renderer));
-  engine.GetInput().SetSource(
-      std::make_unique<SdlInput>(s.window, SdlInput::WindowHandlers{
-                                               .closed = [this] { state_->engine.RequestQuit(); },
-                                               .focus =
-                                                   [this](bool focused) {
-                                                     State& st = *state_;
-                                                     if (st.def.offscreen || focused != st.paused)
-                                                       return;
-                                                     st.paused = !focused;
-                                                     st.engine.SetApplicationPaused(st.paused);
-                                                   },
-                                               .resized = [this] { state_->FollowWindowSize(); },
-                                           }));
-  if (def.offscreen) {
-    Screen::SetSize(def.width, def.height);
-  } else {
-    s.FollowWindowSize();
-  }
+  s.ownRenderer = std::move(renderer);
   if (def.audio) {
     std::string why;
     if (auto out = SdlAudioOut::Open(why)) {
-      engine.GetAudio().SetOutput(std::move(out));
+      s.sound = std::move(out);
       s.audio = true;
     } else {
       Log::Warning("no sound: cannot open the audio device (" + why + ")");
@@ -199,15 +186,37 @@ Desktop::Desktop(Engine& engine, const DesktopDef& def)
   }
 }
 
+Backends Desktop::TakeBackends() {
+  State& s = *state_;
+  Backends backends;
+  backends.renderer = std::move(s.ownRenderer);
+  backends.audio = std::move(s.sound);
+  backends.pointer = std::make_unique<SdlInput>(
+      s.window, SdlInput::WindowHandlers{
+                    .closed = [] { Engine::Instance().RequestQuit(); },
+                    .focus =
+                        [this](bool focused) {
+                          State& st = *state_;
+                          if (st.def.offscreen || focused != st.paused) return;
+                          st.paused = !focused;
+                          Engine::Instance().SetApplicationPaused(st.paused);
+                        },
+                    .resized = [this] { state_->FollowWindowSize(); },
+                });
+  return backends;
+}
+
+std::pair<int, int> Desktop::ScreenSize() const {
+  if (state_->def.offscreen) return {state_->def.width, state_->def.height};
+  return state_->WindowSize();
+}
+
 Desktop::~Desktop() {
   State& s = *state_;
   KeepLoadedLibrariesResident();
-  // The engine's backends go back to the headless ones while the context still exists, so the
-  // renderer frees its graphics objects with a context current.
-  SDL_GL_MakeCurrent(s.window, s.context);
-  s.engine.SetRenderer(nullptr);
-  s.engine.GetInput().SetSource(nullptr);
-  if (s.audio) s.engine.GetAudio().SetOutput(std::make_unique<HeadlessAudio>());
+  // A renderer never handed over frees its graphics objects while the context exists.
+  s.ownRenderer.reset();
+  s.sound.reset();
   SDL_GL_DeleteContext(s.context);
   SDL_DestroyWindow(s.window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

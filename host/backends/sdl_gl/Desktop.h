@@ -4,12 +4,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "host/Backends.h"
 #include "host/Errors.h"
 
 namespace host {
 
-class Engine;
 class GlRenderer;
 struct RenderStats;
 
@@ -31,22 +32,28 @@ class DesktopUnavailable : public Error {
   using Error::Error;
 };
 
-// The desktop front end of an engine: an SDL window with an OpenGL 3.3 core context, and the
-// backends that live on it, installed into the engine for as long as this object lives: the
-// GL renderer, the SDL pointer and key source (mouse and touch as one pointer, the window's
-// y axis flipped to the engine's bottom-left origin), the SDL audio device output, and the
-// screen size following the window (its drawable size; offscreen, its size in screen points).
-// Window events reach the engine at its input poll: closing the window requests the quit, losing
-// the focus pauses the application and getting it back resumes it. The engine's frame loop runs as
-// ever; it is only fed other backends. Destroying this object hands the engine its headless
-// backends back, then closes the window (so it must be destroyed before the engine).
+// The desktop front end: an SDL window with an OpenGL 3.3 core context, and the backends that
+// live on it, handed to the engine (TakeBackends): the GL renderer, the SDL pointer and key
+// source (mouse and touch as one pointer, the window's y axis flipped to the engine's
+// bottom-left origin) and the SDL audio device output. Window events reach the running engine
+// at its input poll: closing the window requests the quit, losing the focus pauses the
+// application and getting it back resumes it, and the screen follows the window's size (its
+// drawable size; offscreen, its size in screen points). The engine's frame loop runs as ever;
+// it is only fed other backends. The renderer draws with this window's context, so the engine
+// goes first: destroy this object after it.
 class Desktop {
  public:
   // Throws DesktopUnavailable with the reason when there is no display or no suitable GL.
-  Desktop(Engine& engine, const DesktopDef& def);
+  explicit Desktop(const DesktopDef& def);
   ~Desktop();
   Desktop(const Desktop&) = delete;
   Desktop& operator=(const Desktop&) = delete;
+
+  // The renderer, the pointer and (unless muted or there is none) the sound device, for the
+  // engine; once. The renderer stays reachable through Renderer() while the engine lives.
+  Backends TakeBackends();
+  // The size the engine's screen starts at, in its pixels.
+  std::pair<int, int> ScreenSize() const;
 
   GlRenderer& Renderer();
   const RenderStats& Stats() const;
