@@ -12,7 +12,6 @@
 #include "host/ThreadPool.h"
 #include "host/Time.h"
 #include "host/backends/sdl_gl/Desktop.h"
-#include "host/backends/sdl_gl/GlRenderer.h"
 
 namespace plumvale {
 namespace {
@@ -50,12 +49,11 @@ std::unique_ptr<host::Desktop> DesktopSession::OpenWindow(const PlayOptions& giv
 DesktopSession::DesktopSession(host::Engine& engine, host::Desktop& window,
                                const PlayOptions& options)
     : Session(engine, WithScreenshotFrames(options)), desktop_(window) {
-  if (options_.screenshot)
-    desktop_.Renderer().CaptureFrame(options_.frames - 1, *options_.screenshot);
+  if (options_.screenshot) desktop_.CaptureFrame(options_.frames - 1, *options_.screenshot);
   for (const std::string& text : options_.screenshotAt) {
     const auto at = ParseAtFrame(text);
     if (!at) throw CLI::ValidationError("--screenshot-at", "expected FRAME:FILE");
-    desktop_.Renderer().CaptureFrame(at->first, at->second);
+    desktop_.CaptureFrame(at->first, at->second);
   }
   for (const std::string& text : options_.resizeAt) {
     const auto at = ParseAtFrame(text);
@@ -106,7 +104,7 @@ void DesktopSession::PrintStats(std::ostream& out) const {
 
 int DesktopSession::Finish() {
   if (Photographed()) {
-    const auto done = desktop_.Renderer().CaptureDone();
+    const auto done = desktop_.CaptureDone();
     if (!done || !*done) {
       std::cerr << "plumvale: a screenshot was not written\n";
       return 1;

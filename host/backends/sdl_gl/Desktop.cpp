@@ -226,6 +226,12 @@ Desktop::~Desktop() {
 GlRenderer& Desktop::Renderer() {
   return *state_->renderer;
 }
+void Desktop::CaptureFrame(int64_t frame, const std::filesystem::path& file) {
+  state_->renderer->CaptureFrame(frame, file);
+}
+std::optional<bool> Desktop::CaptureDone() const {
+  return state_->renderer->CaptureDone();
+}
 const RenderStats& Desktop::Stats() const {
   return state_->renderer->Stats();
 }

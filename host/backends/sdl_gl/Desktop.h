@@ -3,16 +3,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "host/Backends.h"
 #include "host/Errors.h"
+#include "host/backends/sdl_gl/RenderStats.h"
 
 namespace host {
 
 class GlRenderer;
-struct RenderStats;
 
 struct DesktopDef {
   std::string title = "Plumvale";
@@ -56,6 +57,10 @@ class Desktop {
   std::pair<int, int> ScreenSize() const;
 
   GlRenderer& Renderer();
+  // Writes the frame rendered while Time::FrameCount() == `frame` to a PNG `file`; several
+  // frames may be asked for (GlRenderer::CaptureFrame, whose CaptureDone() this reports).
+  void CaptureFrame(int64_t frame, const std::filesystem::path& file);
+  std::optional<bool> CaptureDone() const;
   const RenderStats& Stats() const;
   // The audio device is open (false: muted, or none could be opened).
   bool HasAudio() const;

@@ -10,24 +10,13 @@
 #include "host/Renderer.h"
 #include "host/backends/sdl_gl/DrawList.h"
 #include "host/backends/sdl_gl/Png.h"
+#include "host/backends/sdl_gl/RenderStats.h"
 
 namespace host {
 
 class Camera;
 class GlScene;
 class GlUi;
-
-// What the last frame cost on the main thread.
-struct RenderStats {
-  double gatherMs = 0.0;   // reading the world into the draw list
-  double prepareMs = 0.0;  // sorting into batches, instance data and its upload, shadow fit
-  double submitMs = 0.0;   // gathering plus every graphics call of the frame, before presenting
-  size_t meshDraws = 0;    // mesh renderers drawn
-  size_t drawCalls = 0;    // 3D draw calls (instanced), all passes and cameras
-  size_t uiDraws = 0;      // images and texts
-  size_t particles = 0;
-  size_t cachedMeshes = 0;  // meshes held by the graphics card
-};
 
 // The desktop renderer over OpenGL 3.3 core (a context must be current while it lives). A
 // frame is drawn into a multisampled offscreen target the size of the Screen: for every
