@@ -1,0 +1,153 @@
+#pragma once
+
+// The Bullet backend's records of the engine's physics components, and the backend that keeps
+// them in a Bullet world.
+//
+// Data: every component gets a slot (BodySlot, ColliderSlot, TriggerSlot) when attached; the
+// slots sit in creation-ordered lists, so every walk, and with it Bullet's insertion order,
+// is the same run after run. Changes that rebuild Bullet objects (attach, enable, activate,
+// trigger and kinematic switches, shape and scale changes) queue the slot and are applied
+// together before the next step or query; inputs (forces, velocities, moves) stay on the
+// component until the step hands them over.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "host/Geometry.h"
+#include "host/Math.h"
+#include "host/Mesh.h"
+#include "host/Object.h"
+#include "host/Physics.h"
+#include "host/PhysicsWorld.h"
+#include "host/backends/bullet/ConvexContact.h"
+#include "host/backends/bullet/StepWorld.h"
+
+namespace host {
+
+class Collider;
+class Rigidbody;
+class TriggerVolume;
+
+struct BodySlot;
+
+struct ColliderSlot {
+  Collider* collider = nullptr;
+  std::unique_ptr<btCollisionShape> shape;         // scale baked in
+  btTransform local = btTransform::getIdentity();  // shape in the collider object's frame
+  Vec3 scale{0.0f};                                // lossy scale the shape was built for
+  BodySlot* owner = nullptr;                       // null: static
+  std::unique_ptr<btCollisionObject> fixed;        // while static and simulated
+  Vec3 lastPos{0.0f};                              // object pose `fixed` was placed at
+  Quat lastRot = IdentityQuat();
+  bool simulated = false;
+  bool shapeDirty = true;
+  bool queued = false;
+};
+
+struct BodySlot {
+  Rigidbody* rb = nullptr;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;  // when the shape is not one collider's own
+  std::vector<ColliderSlot*> colliders;       // creation order; compound children likewise
+  Vec3 lastPos{0.0f};                         // pose last exchanged with the transform
+  Quat lastRot = IdentityQuat();
+  bool inWorld = false;
+  bool awake = false;  // after the last step
+  bool shapeDirty = true;
+  bool queued = false;
+};
+
+struct TriggerSlot {
+  TriggerVolume* volume = nullptr;
+  std::unique_ptr<btConvexShape> shape;
+  btTransform local = btTransform::getIdentity();
+  Vec3 scale{0.0f};
+  btTransform pose = btTransform::getIdentity();  // of the shape, at the last query
+  bool shapeDirty = true;
+};
+
+struct PhysicsBackend {
+  explicit PhysicsBackend(const PhysicsSettings& s);
+  ~PhysicsBackend();
+
+  // ---- registration ----
+  void Attach(Rigidbody& rb);
+  void Detach(Rigidbody& rb);
+  void Attach(Collider& c);
+  void Detach(Collider& c);
+  void Queue(ColliderSlot& s, bool shape);
+  void Queue(BodySlot& b, bool shape);
+
+  // ---- bringing changes in ----
+  void SyncColliders();
+  bool Flush();
+  void Resolve(ColliderSlot& s);
+  void BuildShape(ColliderSlot& s);
+  void PlaceStatic(ColliderSlot& s);
+  void RemoveStatic(ColliderSlot& s);
+  void Rebuild(BodySlot& b);
+  void TakeOut(BodySlot& b);
+  void WakeAround(const btCollisionObject& object);
+  bool PushPose(BodySlot& b);
+  bool PushInputs(BodySlot& b, float dt);
+  void SyncForQuery();
+  void FreshenBoxes();
+
+  // ---- stepping and queries ----
+  void Step(float dt);
+  void Pull();
+  Collider* ColliderOf(const btCollisionObject* object, int child) const;
+  void Overlaps(TriggerSlot& t, std::vector<Collider*>& out);
+  void DispatchTriggerStays();
+  std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                    QueryTriggers triggers);
+  Bounds ColliderBounds(const Collider& c);
+  std::vector<Vec3> MeshHull(const MeshPtr& mesh);
+  void SetGravity(const Vec3& g);
+  PhysicsWorld::Stats GetStats() const;
+
+  PhysicsSettings settings;
+  btScalar objectFriction;     // per object; Bullet multiplies the two
+  btScalar objectRestitution;  // likewise
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btGjkEpaPenetrationDepthSolver penetration;  // before the world, which outlives its users
+  bullet::ConvexContact::CreateFunc convexContact;
+  bullet::StepWorld world;
+  btEmptyShape emptyShape;  // of a body with no simulated collider
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+
+  std::vector<std::unique_ptr<BodySlot>> bodies;
+  std::vector<std::unique_ptr<ColliderSlot>> colliders;
+  std::vector<std::unique_ptr<TriggerSlot>> volumes;
+  std::vector<ColliderSlot*> dirtyColliders;
+  std::vector<BodySlot*> dirtyBodies;
+  uint64_t nextSequence = 1;
+  bool changed = false;     // something the next step must simulate
+  bool boxesStale = false;  // bodies moved since their broadphase boxes were computed
+  int32_t awakeBodies = 0;
+  int64_t stepsSimulated = 0;
+  int64_t stepsSkipped = 0;
+  std::unordered_map<const Mesh*, std::pair<std::weak_ptr<const Mesh>, std::vector<Vec3>>> hulls;
+
+  // Scratch, reused so a step allocates nothing.
+  struct Report {
+    ObjectHandle volume;
+    ObjectHandle collider;
+  };
+  std::vector<Report> reports;
+  std::vector<Collider*> found;
+  std::vector<BodySlot*> candidates;
+};
+
+}  // namespace host
