@@ -1,5 +1,5 @@
-// The physics step on the reference pile (../shared/bench/physics-scene.json, or --scene FILE of
-// the same format), built from the engine's own components: a MeshCollider hull and a
+// The physics step on the reference pile (bench/data/physics-scene.json, or --scene FILE of the
+// same format), built from the engine's own components: a MeshCollider hull and a
 // Rigidbody per body, BoxColliders for the ground and walls. Two phases per pile size:
 //   PhysicsStep/settling/N  steps 0..250 (the drop, 5 s)
 //   PhysicsStep/settled/N   steps 250..750 (10 s at rest)
@@ -36,7 +36,7 @@ constexpr int SETTLING_STEPS = 250;
 constexpr int SETTLED_STEPS = 500;
 constexpr float STEP = 0.02f;
 
-std::string g_scenePath = PLUMVALE_SHARED_BENCH_DIR "/physics-scene.json";
+std::string g_scenePath = PLUMVALE_BENCH_DATA_DIR "/physics-scene.json";
 
 struct BoxDef {
   Vec3 center;
