@@ -316,6 +316,49 @@ TEST_F(PhysicsTest, CollidersFollowTheObjectsScale) {
   EXPECT_NEAR(hull.Size().z, 2.0f * points.Size().z, 0.02f);
 }
 
+// An item resting on the floor and rescaled in one go rests on the floor at its new size: it
+// neither stays sunk in it nor hangs on the contacts of its old size.
+class RescaleTest : public PhysicsTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(RescaleTest, AnItemRescaledOnTheFloorRestsOnItAtItsNewSize) {
+  StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  host::Rigidbody& item = Item({0, 0.5f, 0});
+  Steps(200);
+  ASSERT_TRUE(item.IsSleeping());
+  const host::Collider& collider = *item.GetObject().GetComponent<host::Collider>();
+  const Vec3 size = collider.Bounds().Size();
+  item.GetTransform().SetLocalScale(Vec3(GetParam()));
+  Steps(150);
+  const host::Bounds b = collider.Bounds();
+  EXPECT_NEAR(b.Min().y, 0.0f, 0.03f);
+  EXPECT_NEAR(b.Size().x, size.x * GetParam(), 0.02f);
+  EXPECT_LT(glm::length(item.Velocity()), 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RescaleTest, ::testing::Values(0.5f, 2.0f),
+                         [](const auto& test) { return test.param < 1 ? "Half" : "Double"; });
+
+// A scale that moves by less than a thousandth is no change for the physics: a resting item
+// stays asleep with the shape it had. A larger change reshapes it and wakes it.
+TEST_F(PhysicsTest, AScaleChangeBelowATolerancePassesTheShapeBy) {
+  StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  host::Rigidbody& item = Item({0, 0.5f, 0});
+  Steps(200);
+  ASSERT_TRUE(item.IsSleeping());
+  const host::Collider& collider = *item.GetObject().GetComponent<host::Collider>();
+  const Vec3 size = collider.Bounds().Size();
+  for (int i = 1; i <= 5; ++i) {  // creeping up to 0.075 %, a step at a time
+    item.GetTransform().SetLocalScale(Vec3(1.0f + 0.00015f * static_cast<float>(i)));
+    Steps(1);
+    EXPECT_TRUE(item.IsSleeping()) << "after " << i;
+  }
+  EXPECT_EQ(collider.Bounds().Size(), size);
+  item.GetTransform().SetLocalScale(Vec3(1.01f));
+  Steps(1);
+  EXPECT_FALSE(item.IsSleeping());
+  EXPECT_NEAR(collider.Bounds().Size().x, size.x * 1.01f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, AMeshHullKeepsAtMostSixtyFourPoints) {
   auto mesh = std::make_shared<host::Mesh>();
   for (int i = 0; i < 600; ++i) {  // a fine ball of radius 0.5

@@ -36,6 +36,18 @@ constexpr int MASK_FIXED = GROUP_DYNAMIC;
 constexpr int OWNER_STATIC = 1;  // ColliderSlot
 constexpr int OWNER_BODY = 2;    // BodySlot
 
+// The most a collider's shape lags its object's scale, as a fraction of the scale: a scale that
+// eases towards its target reshapes the collider each time it has moved this far, not at every
+// frame. A thousandth of an item is well inside the collision skin.
+constexpr float SCALE_TOLERANCE = 1e-3f;
+
+bool ScaleMoved(const Vec3& now, const Vec3& built) {
+  const Vec3 size = glm::abs(built);
+  const float tolerance = SCALE_TOLERANCE * std::max({size.x, size.y, size.z});
+  const Vec3 moved = glm::abs(now - built);
+  return moved.x > tolerance || moved.y > tolerance || moved.z > tolerance;
+}
+
 // Bullet damps by v *= (1 - d)^dt; our drag is v *= 1 / (1 + drag·dt) per step of dt. The two
 // agree exactly at the fixed step.
 btScalar DampingFor(float drag) {
@@ -180,9 +192,9 @@ void PhysicsBackend::SyncColliders() {
     ColliderSlot& s = *owned;
     if (!s.simulated || s.queued) continue;
     const Transform& t = s.collider->GetTransform();
-    if (t.LossyScale() != s.scale) {
-      Queue(s, true);
-      continue;
+    if (const Vec3 scale = t.LossyScale(); scale != s.scale && ScaleMoved(scale, s.scale)) {
+      Rescale(s, scale);
+      if (s.queued) continue;
     }
     if (s.owner != nullptr || !s.fixed) continue;
     const Vec3 p = t.Position();
@@ -265,14 +277,58 @@ void PhysicsBackend::BuildShape(ColliderSlot& s) {
       break;
     }
     case Collider::Kind::Hull: {
-      const auto& mesh = static_cast<const MeshCollider&>(c);
+      if (!s.hull) s.hull = PreparedHull(static_cast<const MeshCollider&>(c));
       auto shape = std::make_unique<btConvexHullShape>();
-      bullet::HullShape(mesh.HullPoints()).Shape(s.scale, settings.margin, *shape);
+      s.hull->Shape(s.scale, settings.margin, *shape);
       s.shape = std::move(shape);
       break;
     }
   }
   s.shape->setUserPointer(&s);
+}
+
+// A hull is reshaped in place from its prepared hull: its body or static object keeps its
+// place in the world, and only the pairs it is in start afresh (their contacts belong to the old
+// shape). A box or a sphere is made anew, and its body with it.
+void PhysicsBackend::Rescale(ColliderSlot& s, const Vec3& scale) {
+  if (!s.hull || !s.shape) {
+    Queue(s, true);
+    return;
+  }
+  btCollisionObject* object = nullptr;  // what carries the shape in the world
+  if (s.owner != nullptr) {
+    if (s.owner->inWorld && !s.owner->compound) object = s.owner->body.get();
+  } else if (s.fixed && s.fixed->getBroadphaseHandle() != nullptr) {
+    object = s.fixed.get();
+  }
+  if (object != nullptr) WakeAround(*object);  // what rested on it, if it shrinks
+  s.hull->Shape(scale, settings.margin, static_cast<btConvexHullShape&>(*s.shape));
+  s.scale = scale;
+  changed = true;
+  if (s.owner != nullptr && s.owner->compound) {
+    Queue(*s.owner, true);  // the compound keeps its children's boxes
+    return;
+  }
+  if (s.owner != nullptr && s.owner->body) SetMass(*s.owner, *s.shape);
+  if (object == nullptr) return;
+  world.updateSingleAabb(object);
+  broadphase.getOverlappingPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(),
+                                                            &dispatcher);
+  if (s.owner != nullptr) object->activate(true);
+  WakeAround(*object);
+}
+
+std::shared_ptr<const bullet::HullShape> PhysicsBackend::PreparedHull(const MeshCollider& c) {
+  if (const MeshPtr& mesh = c.GetMesh()) {
+    auto it = hulls.find(mesh.get());
+    if (it != hulls.end() && it->second.mesh.lock() == mesh) {
+      if (!it->second.prepared) {
+        it->second.prepared = std::make_shared<bullet::HullShape>(it->second.points);
+      }
+      return it->second.prepared;
+    }
+  }
+  return std::make_shared<bullet::HullShape>(c.HullPoints());
 }
 
 void PhysicsBackend::PlaceStatic(ColliderSlot& s) {
@@ -374,14 +430,7 @@ void PhysicsBackend::Rebuild(BodySlot& b) {
   const RigidbodyDef& def = rb.def_;
   bool trigger = true;
   for (const ColliderSlot* s : b.colliders) trigger = trigger && s->collider->IsTrigger();
-  if (def.isKinematic) {
-    body.setMassProps(0.0f, btVector3(0, 0, 0));
-  } else {
-    const btScalar mass = std::max(def.mass, 1e-6f);
-    btVector3 inertia(mass / 6.0f, mass / 6.0f, mass / 6.0f);  // a unit cube, when shapeless
-    if (!b.colliders.empty()) shape->calculateLocalInertia(mass, inertia);
-    body.setMassProps(mass, inertia);
-  }
+  SetMass(b, *shape);
   // Zero mass makes Bullet call a body static; a kinematic body is not, so it stays in the
   // list of moving bodies and sleeps and wakes like them.
   int flags = body.getCollisionFlags() &
@@ -423,6 +472,21 @@ void PhysicsBackend::Rebuild(BodySlot& b) {
   b.awake = true;
   rb.sleeping_ = false;
   changed = true;
+}
+
+// The body's mass, and the inertia of its shape (of a unit cube when it has none).
+void PhysicsBackend::SetMass(BodySlot& b, btCollisionShape& shape) {
+  btRigidBody& body = *b.body;
+  const RigidbodyDef& def = b.rb->def_;
+  if (def.isKinematic) {
+    body.setMassProps(0.0f, btVector3(0, 0, 0));
+  } else {
+    const btScalar mass = std::max(def.mass, 1e-6f);
+    btVector3 inertia(mass / 6.0f, mass / 6.0f, mass / 6.0f);
+    if (!b.colliders.empty()) shape.calculateLocalInertia(mass, inertia);
+    body.setMassProps(mass, inertia);
+  }
+  body.updateInertiaTensor();
 }
 
 // A transform moved by game code since the last exchange teleports the body.
@@ -572,6 +636,7 @@ void PhysicsBackend::Overlaps(TriggerSlot& t, std::vector<Collider*>& out) {
   const Transform& vt = volume.GetTransform();
   const TriggerVolumeDef& def = volume.Def();
   if (t.shapeDirty || vt.LossyScale() != t.scale) {
+    if (t.shapeDirty && !def.points.empty()) t.points = MeshCollider::ReduceHull(def.points);
     t.shapeDirty = false;
     t.scale = vt.LossyScale();
     const Vec3 size = glm::abs(t.scale);
@@ -582,8 +647,7 @@ void PhysicsBackend::Overlaps(TriggerSlot& t, std::vector<Collider*>& out) {
       t.local.setOrigin(Bt(def.center * t.scale));
     } else {
       auto hull = std::make_unique<btConvexHullShape>();
-      for (const Vec3& p : MeshCollider::ReduceHull(def.points))
-        hull->addPoint(Bt(p * t.scale), false);
+      for (const Vec3& p : t.points) hull->addPoint(Bt(p * t.scale), false);
       hull->recalcLocalAabb();
       hull->setMargin(0.0f);
       t.shape = std::move(hull);
@@ -730,10 +794,10 @@ Bounds PhysicsBackend::ColliderBounds(const Collider& c) {
 
 std::vector<Vec3> PhysicsBackend::MeshHull(const MeshPtr& mesh) {
   auto it = hulls.find(mesh.get());
-  if (it != hulls.end() && it->second.first.lock() == mesh) return it->second.second;
-  std::erase_if(hulls, [](const auto& entry) { return entry.second.first.expired(); });
+  if (it != hulls.end() && it->second.mesh.lock() == mesh) return it->second.points;
+  std::erase_if(hulls, [](const auto& entry) { return entry.second.mesh.expired(); });
   std::vector<Vec3> hull = MeshCollider::ReduceHull(mesh->positions);
-  hulls[mesh.get()] = {mesh, hull};
+  hulls[mesh.get()] = {.mesh = mesh, .points = hull};
   return hull;
 }
 

@@ -28,11 +28,13 @@
 #include "host/Physics.h"
 #include "host/PhysicsWorld.h"
 #include "host/backends/bullet/ConvexContact.h"
+#include "host/backends/bullet/HullShape.h"
 #include "host/backends/bullet/StepWorld.h"
 
 namespace host {
 
 class Collider;
+class MeshCollider;
 class Rigidbody;
 class TriggerVolume;
 
@@ -41,6 +43,7 @@ struct BodySlot;
 struct ColliderSlot {
   Collider* collider = nullptr;
   std::unique_ptr<btCollisionShape> shape;         // scale baked in
+  std::shared_ptr<const bullet::HullShape> hull;   // a hull collider's, shared by its mesh's
   btTransform local = btTransform::getIdentity();  // shape in the collider object's frame
   Vec3 scale{0.0f};                                // lossy scale the shape was built for
   BodySlot* owner = nullptr;                       // null: static
@@ -67,6 +70,7 @@ struct BodySlot {
 
 struct TriggerSlot {
   TriggerVolume* volume = nullptr;
+  std::vector<Vec3> points;  // the volume's hull points, reduced once per definition
   std::unique_ptr<btConvexShape> shape;
   btTransform local = btTransform::getIdentity();
   Vec3 scale{0.0f};
@@ -91,6 +95,9 @@ struct PhysicsBackend {
   bool Flush();
   void Resolve(ColliderSlot& s);
   void BuildShape(ColliderSlot& s);
+  void Rescale(ColliderSlot& s, const Vec3& scale);
+  void SetMass(BodySlot& b, btCollisionShape& shape);
+  std::shared_ptr<const bullet::HullShape> PreparedHull(const MeshCollider& c);
   void PlaceStatic(ColliderSlot& s);
   void RemoveStatic(ColliderSlot& s);
   void Rebuild(BodySlot& b);
@@ -138,7 +145,13 @@ struct PhysicsBackend {
   int32_t awakeBodies = 0;
   int64_t stepsSimulated = 0;
   int64_t stepsSkipped = 0;
-  std::unordered_map<const Mesh*, std::pair<std::weak_ptr<const Mesh>, std::vector<Vec3>>> hulls;
+  // Per mesh: its reduced hull points, and the hull prepared for shapes, made on first use.
+  struct MeshHullEntry {
+    std::weak_ptr<const Mesh> mesh;
+    std::vector<Vec3> points;
+    std::shared_ptr<const bullet::HullShape> prepared;
+  };
+  std::unordered_map<const Mesh*, MeshHullEntry> hulls;
 
   // Scratch, reused so a step allocates nothing.
   struct Report {
