@@ -14,6 +14,7 @@ namespace host {
 
 class Collider;
 class Rigidbody;
+class Transform;
 class TriggerVolume;
 struct PhysicsBackend;
 
@@ -46,8 +47,8 @@ class PhysicsWorld {
 
   // One step of `dt` seconds: brings in what game code changed (new, removed, switched or
   // teleported bodies and colliders, scale changes, forces, moves), simulates, and writes the
-  // new poses of moving bodies to their transforms. When every body sleeps and nothing
-  // changed, the step costs a walk over the bodies and nothing more.
+  // new poses of moving bodies to their transforms. Only what changed and what is awake is
+  // visited: when every body sleeps and nothing changed, the step costs nothing per body.
   void Step(float dt);
   // Tells the behaviours of every trigger volume's object about each collider inside it.
   void DispatchTriggerStays();
@@ -73,11 +74,14 @@ class PhysicsWorld {
   friend class Collider;
   friend class MeshCollider;
   friend class Rigidbody;
+  friend class Transform;
   friend class TriggerVolume;
 
   void Attach(Rigidbody& body);
   void Detach(Rigidbody& body);
   void Changed(Rigidbody& body);
+  void Pending(Rigidbody& body);       // an input waits for the next step
+  void Written(Transform& transform);  // game code wrote a transform with physics on or below it
   void Attach(Collider& collider);
   void Detach(Collider& collider);
   void Changed(Collider& collider, bool shape);
@@ -85,7 +89,8 @@ class PhysicsWorld {
   void Attach(TriggerVolume& volume);
   void Detach(TriggerVolume& volume);
   void Changed(TriggerVolume& volume);
-  std::vector<Vec3> MeshHull(const MeshPtr& mesh);  // reduced once per mesh
+  std::vector<Vec3> MeshHull(const MeshPtr& mesh);                 // reduced once per mesh
+  std::vector<Vec3> ReducedHull(const std::vector<Vec3>& points);  // once per point list
 
   PhysicsSettings settings_;
   std::unique_ptr<PhysicsBackend> backend_;

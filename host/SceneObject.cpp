@@ -5,6 +5,7 @@
 
 #include "host/Behaviour.h"
 #include "host/Engine.h"
+#include "host/PhysicsWorld.h"
 #include "host/World.h"
 
 namespace host {
@@ -32,12 +33,27 @@ Vec3 Transform::LossyScale() const {
 void Transform::SetPosition(const Vec3& world) {
   const SceneObject* parent = owner_.parent_;
   localPosition_ = parent == nullptr ? world : parent->transform_.InverseTransformPoint(world);
+  Written();
 }
 
 void Transform::SetRotation(const Quat& world) {
   const SceneObject* parent = owner_.parent_;
   const Quat q = glm::normalize(world);
   localRotation_ = parent == nullptr ? q : glm::inverse(parent->transform_.Rotation()) * q;
+  Written();
+}
+
+void Transform::TellPhysics() {
+  Engine::Instance().GetPhysics().Written(*this);
+}
+
+void Transform::CountSimulated(int32_t delta) {
+  if (delta == 0) return;
+  for (SceneObject* o = &owner_; o != nullptr; o = o->parent_) {
+    uint32_t& count = o->transform_.simulated_;
+    assert((delta >= 0 || count >= static_cast<uint32_t>(-delta)) && "uncounted physics");
+    count = delta >= 0 || count >= static_cast<uint32_t>(-delta) ? count + delta : 0;
+  }
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
@@ -77,10 +93,15 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   const Quat worldRot = Rotation();
   const Vec3 worldScale = LossyScale();
   const bool wasActive = owner_.ActiveInHierarchy();
-  if (owner_.parent_ != nullptr) std::erase(owner_.parent_->children_, &owner_);
+  const uint32_t simulated = simulated_;
+  if (owner_.parent_ != nullptr) {
+    owner_.parent_->transform_.CountSimulated(-static_cast<int32_t>(simulated));
+    std::erase(owner_.parent_->children_, &owner_);
+  }
   owner_.parent_ = newParent;
   if (newParent != nullptr) {
     newParent->children_.push_back(&owner_);
+    newParent->transform_.CountSimulated(static_cast<int32_t>(simulated));
     if (owner_.scene_ != newParent->scene_) owner_.SetSceneRecursive(newParent->scene_);
   }
   if (keepWorld) {
@@ -91,13 +112,18 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     localScale_ = Vec3(safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                        safeDiv(worldScale.z, parentScale.z));
   }
+  Written();
   const bool isActive = owner_.ActiveInHierarchy();
   if (wasActive != isActive) owner_.PropagateActive(isActive);
 }
 
-const std::vector<SceneObject*>& Transform::Children() const { return owner_.children_; }
+const std::vector<SceneObject*>& Transform::Children() const {
+  return owner_.children_;
+}
 
-Transform& Transform::GetChild(size_t index) const { return owner_.children_.at(index)->transform_; }
+Transform& Transform::GetChild(size_t index) const {
+  return owner_.children_.at(index)->transform_;
+}
 
 int Transform::SiblingIndex() const {
   if (owner_.parent_ == nullptr) return 0;
@@ -157,6 +183,8 @@ SceneObject* SceneObject::FindChild(const std::string& name) const {
   return nullptr;
 }
 
-bool Component::IsDestroying() const { return destroying_ || object_->IsDestroying(); }
+bool Component::IsDestroying() const {
+  return destroying_ || object_->IsDestroying();
+}
 
 }  // namespace host

@@ -188,6 +188,52 @@ TEST_F(PhysicsTest, ATeleportedTransformMovesTheBodyThere) {
   EXPECT_LT(body.Position().y, 0.45f);
 }
 
+// The world learns of transforms written by game code on the objects above bodies and static
+// colliders too: moving a parent moves what is below it, asleep or not.
+TEST_F(PhysicsTest, MovingAParentTeleportsTheSleepingBodyBelowIt) {
+  StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  host::SceneObject& holder = host::CreateObject("Holder");
+  host::Rigidbody& body = Item({0, 0.5f, 0});
+  body.GetTransform().SetParent(&holder.GetTransform());
+  Steps(200);
+  ASSERT_TRUE(body.IsSleeping());
+  const Vec3 rested = body.Position();
+  holder.GetTransform().SetPosition({3, 2, 0});
+  Steps(1);
+  EXPECT_FALSE(body.IsSleeping());
+  EXPECT_NEAR(body.Position().x, rested.x + 3.0f, 1e-4f);
+  EXPECT_LT(body.Position().y, rested.y + 2.0f);  // falling from there
+  Steps(150);
+  EXPECT_NEAR(body.Position().y, rested.y, 0.03f);
+}
+
+TEST_F(PhysicsTest, AStaticColliderFollowsItsMovedParentAndWhatRestedOnItFalls) {
+  host::SceneObject& holder = host::CreateObject("Holder");
+  host::SceneObject& floor = StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  floor.GetTransform().SetParent(&holder.GetTransform());
+  host::Rigidbody& body = Item({0, 0.5f, 0});
+  Steps(200);
+  ASSERT_TRUE(body.IsSleeping());
+  holder.GetTransform().SetPosition({0, -1, 0});
+  Steps(100);
+  EXPECT_NEAR(floor.GetComponent<host::Collider>()->Bounds().Max().y, -1.0f, 1e-4f);
+  EXPECT_LT(body.Position().y, -0.5f);  // came to rest on the lowered floor
+  EXPECT_GT(body.GetObject().GetComponent<host::Collider>()->Bounds().Min().y, -1.03f);
+}
+
+// Re-parented without keeping its world pose, a body goes where its new parent puts it.
+TEST_F(PhysicsTest, ABodyReparentedWithoutItsWorldPoseGoesWithItsNewParent) {
+  host::Rigidbody& body =
+      Item({0, 10, 0}, host::IdentityQuat(), {.mass = 500.0f, .useGravity = false});
+  Steps(5);
+  host::SceneObject& holder = host::CreateObject("Holder");
+  holder.GetTransform().SetPosition({5, 0, 0});
+  body.GetTransform().SetParent(&holder.GetTransform(), false);
+  Steps(1);
+  EXPECT_NEAR(body.Position().x, 5.0f, 1e-4f);
+  EXPECT_NEAR(body.Position().y, 10.0f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, AKinematicBodyFollowsMovesAndPushesWithoutBeingPushed) {
   StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
   host::Rigidbody& resting = Item({0, 0.4f, 0});

@@ -4,6 +4,7 @@
 #include "host/Engine.h"
 #include "host/PhysicsWorld.h"
 #include "host/Rigidbody.h"
+#include "host/SceneObject.h"
 #include "host/TriggerVolume.h"
 #include "host/backends/bullet/PhysicsBackend.h"
 
@@ -47,6 +48,12 @@ void PhysicsWorld::Detach(Rigidbody& body) {
 void PhysicsWorld::Changed(Rigidbody& body) {
   if (body.slot_ != nullptr) backend_->Queue(*body.slot_, false);
 }
+void PhysicsWorld::Pending(Rigidbody& body) {
+  if (body.slot_ != nullptr) backend_->Touch(*body.slot_);
+}
+void PhysicsWorld::Written(Transform& transform) {
+  backend_->Written(transform);
+}
 void PhysicsWorld::Attach(Collider& collider) {
   backend_->Attach(collider);
 }
@@ -80,6 +87,10 @@ void PhysicsWorld::Changed(TriggerVolume& volume) {
 
 std::vector<Vec3> PhysicsWorld::MeshHull(const MeshPtr& mesh) {
   return backend_->MeshHull(mesh);
+}
+
+std::vector<Vec3> PhysicsWorld::ReducedHull(const std::vector<Vec3>& points) {
+  return backend_->ReducedHull(points);
 }
 
 }  // namespace host

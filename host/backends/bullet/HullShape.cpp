@@ -88,12 +88,13 @@ HullShape::HullShape(const std::vector<Vec3>& points) {
         corner.normals[0] = n1;
         corner.normals[1] = n2;
         corner.normals[2] = n3;
-        btVector3 offset;
-        corner.planes = PlanesOffset(n1, n2, n3, 1.0f, offset);
         btVector3 mean(0, 0, 0);
         for (const btVector3& n : ns) mean += n;
         if (mean.length2() > 1e-12f) corner.mean = mean.normalized();
         corner.faces = true;
+        corner.planes = PlanesOffset(n1, n2, n3, 1.0f, corner.unit);
+        if (!corner.planes) corner.unit = -corner.mean;
+        corner.unit = Limited(corner.unit, 1.0f);
       }
       corners_.push_back(corner);
     }
@@ -115,19 +116,11 @@ float HullShape::MarginAt(const Vec3& scale, float margin) const {
 void HullShape::InsetCorners(const Vec3& scale, float skin, btVector3* out) const {
   const btVector3 s = Bt(scale);
   if (scale.x == scale.y && scale.y == scale.z) {
-    // The faces keep their normals (turned round by a mirroring scale).
-    const btScalar sign = scale.x < 0.0f ? -1.0f : 1.0f;
-    for (size_t i = 0; i < corners_.size(); ++i) {
-      const Corner& c = corners_[i];
-      btVector3 offset(0, 0, 0);
-      if (skin > 0.0f && c.faces) {
-        if (!c.planes || !PlanesOffset(c.normals[0], c.normals[1], c.normals[2], skin, offset)) {
-          offset = c.mean * -skin;
-        }
-        offset = Limited(offset, skin) * sign;
-      }
-      out[i] = c.point * s + offset;
-    }
+    // The faces keep their normals (turned round by a mirroring scale), and a corner's move
+    // grows with the skin.
+    const btScalar move = std::max(skin, 0.0f) * (scale.x < 0.0f ? -1.0f : 1.0f);
+    for (size_t i = 0; i < corners_.size(); ++i)
+      out[i] = corners_[i].point * s + corners_[i].unit * move;
     return;
   }
   // A face's normal under a scale S turns to S⁻¹ n (renormalised).

@@ -41,6 +41,7 @@ class HullShape {
     btVector3 point;       // object space
     btVector3 normals[3];  // the three most independent outward normals of faces meeting here
     btVector3 mean = btVector3(0, 0, 0);  // unit mean outward normal of those faces
+    btVector3 unit = btVector3(0, 0, 0);  // its move for a skin of 1 m at unit scale
     bool planes = false;                  // three independent faces meet here
     bool faces = false;                   // any face meets here (else the corner stays put)
   };

@@ -3,6 +3,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "host/Behaviour.h"
@@ -122,6 +123,7 @@ void PhysicsBackend::Attach(Rigidbody& rb) {
   slot->rb = &rb;
   rb.slot_ = slot.get();
   bodies.push_back(std::move(slot));
+  rb.GetTransform().CountSimulated(1);
   Queue(*rb.slot_, true);
   // Colliders already on the object or below it join the body.
   for (Collider* c : rb.GetObject().GetComponentsInChildren<Collider>(true)) {
@@ -138,6 +140,9 @@ void PhysicsBackend::Detach(Rigidbody& rb) {
     Queue(*s, false);
   }
   std::erase(dirtyBodies, b);
+  std::erase(touchedBodies, b);
+  std::erase(awake, b);
+  rb.GetTransform().CountSimulated(-1);
   std::erase_if(bodies, [b](const std::unique_ptr<BodySlot>& p) { return p.get() == b; });
   rb.slot_ = nullptr;
 }
@@ -148,6 +153,7 @@ void PhysicsBackend::Attach(Collider& c) {
   c.slot_ = slot.get();
   c.sequence_ = nextSequence++;
   colliders.push_back(std::move(slot));
+  c.GetTransform().CountSimulated(1);
   Queue(*c.slot_, true);
 }
 
@@ -161,6 +167,8 @@ void PhysicsBackend::Detach(Collider& c) {
   }
   RemoveStatic(*s);
   std::erase(dirtyColliders, s);
+  std::erase(touchedColliders, s);
+  c.GetTransform().CountSimulated(-1);
   std::erase_if(colliders, [s](const std::unique_ptr<ColliderSlot>& p) { return p.get() == s; });
   c.slot_ = nullptr;
 }
@@ -184,12 +192,44 @@ void PhysicsBackend::Queue(BodySlot& b, bool shape) {
   }
 }
 
+void PhysicsBackend::Touch(BodySlot& b) {
+  if (!b.touched) {
+    b.touched = true;
+    touchedBodies.push_back(&b);
+  }
+}
+
+void PhysicsBackend::Touch(ColliderSlot& s) {
+  if (!s.touched) {
+    s.touched = true;
+    touchedColliders.push_back(&s);
+  }
+}
+
+// The bodies and colliders on the written transform and below it are looked at before the next
+// step or query. The step's own writes of the poses it computed are no news.
+void PhysicsBackend::Written(Transform& t) {
+  if (pulling) return;
+  for (const auto& component : t.GetObject().Components()) {
+    if (auto* rb = dynamic_cast<Rigidbody*>(component.get())) {
+      if (rb->slot_ != nullptr) Touch(*rb->slot_);
+    } else if (auto* c = dynamic_cast<Collider*>(component.get())) {
+      if (c->slot_ != nullptr) Touch(*c->slot_);
+    }
+  }
+  for (SceneObject* child : t.Children()) {
+    if (child->GetTransform().simulated_ != 0) Written(child->GetTransform());
+  }
+}
+
 // ---- bringing changes in ----
 
-// Scale changes rebuild shapes; static colliders follow their transforms.
+// Of the colliders whose transforms were written: scale changes reshape them, static ones
+// follow their transforms.
 void PhysicsBackend::SyncColliders() {
-  for (auto& owned : colliders) {
-    ColliderSlot& s = *owned;
+  for (size_t i = 0; i < touchedColliders.size(); ++i) {
+    ColliderSlot& s = *touchedColliders[i];
+    s.touched = false;
     if (!s.simulated || s.queued) continue;
     const Transform& t = s.collider->GetTransform();
     if (const Vec3 scale = t.LossyScale(); scale != s.scale && ScaleMoved(scale, s.scale)) {
@@ -208,6 +248,7 @@ void PhysicsBackend::SyncColliders() {
     s.lastRot = q;
     changed = true;
   }
+  touchedColliders.clear();
 }
 
 bool PhysicsBackend::Flush() {
@@ -319,16 +360,9 @@ void PhysicsBackend::Rescale(ColliderSlot& s, const Vec3& scale) {
 }
 
 std::shared_ptr<const bullet::HullShape> PhysicsBackend::PreparedHull(const MeshCollider& c) {
-  if (const MeshPtr& mesh = c.GetMesh()) {
-    auto it = hulls.find(mesh.get());
-    if (it != hulls.end() && it->second.mesh.lock() == mesh) {
-      if (!it->second.prepared) {
-        it->second.prepared = std::make_shared<bullet::HullShape>(it->second.points);
-      }
-      return it->second.prepared;
-    }
-  }
-  return std::make_shared<bullet::HullShape>(c.HullPoints());
+  std::shared_ptr<const bullet::HullShape>& prepared = preparedHulls[c.HullPoints()];
+  if (!prepared) prepared = std::make_shared<bullet::HullShape>(c.HullPoints());
+  return prepared;
 }
 
 void PhysicsBackend::PlaceStatic(ColliderSlot& s) {
@@ -469,8 +503,12 @@ void PhysicsBackend::Rebuild(BodySlot& b) {
   const int mask = trigger ? 0 : def.isKinematic ? MASK_FIXED : MASK_DYNAMIC;
   world.addRigidBody(&body, group, mask);
   b.inWorld = true;
-  b.awake = true;
+  if (!b.awake) {
+    b.awake = true;
+    awake.push_back(&b);
+  }
   rb.sleeping_ = false;
+  Touch(b);  // inputs that waited while it was out
   changed = true;
 }
 
@@ -553,15 +591,15 @@ bool PhysicsBackend::PushInputs(BodySlot& b, float dt) {
 void PhysicsBackend::FreshenBoxes() {
   if (!boxesStale) return;
   boxesStale = false;
-  for (auto& b : bodies) {
-    if (b->inWorld && b->awake) world.updateSingleAabb(b->body.get());
+  for (BodySlot* b : awake) {
+    if (b->inWorld) world.updateSingleAabb(b->body.get());
   }
 }
 
 void PhysicsBackend::SyncForQuery() {
   SyncColliders();
   Flush();
-  for (auto& b : bodies) {
+  for (BodySlot* b : touchedBodies) {  // kept for the step, which hands over their inputs
     if (b->inWorld && PushPose(*b)) changed = true;
   }
   FreshenBoxes();
@@ -573,13 +611,14 @@ void PhysicsBackend::Step(float dt) {
   if (dt <= 0.0f) return;
   SyncColliders();
   Flush();
-  for (auto& owned : bodies) {
-    BodySlot& b = *owned;
-    if (!b.inWorld) continue;
-    if (PushPose(b)) changed = true;
-    if (PushInputs(b, dt)) changed = true;
+  for (BodySlot* b : touchedBodies) {
+    b->touched = false;
+    if (!b->inWorld) continue;
+    if (PushPose(*b)) changed = true;
+    if (PushInputs(*b, dt)) changed = true;
   }
-  if (!changed && awakeBodies == 0) {
+  touchedBodies.clear();
+  if (!changed && awake.empty()) {
     ++stepsSkipped;  // all asleep and untouched: the step would change nothing
     return;
   }
@@ -590,30 +629,41 @@ void PhysicsBackend::Step(float dt) {
   Pull();
 }
 
-// Writes the poses of bodies that moved to their transforms, and the velocities and sleeping
-// states to their components.
+// Writes the poses of the bodies that moved, the awake ones and those that fell asleep in this
+// step, to their transforms, and their velocities and sleeping states to their components.
 void PhysicsBackend::Pull() {
-  awakeBodies = 0;
-  for (auto& owned : bodies) {
-    BodySlot& b = *owned;
-    if (!b.inWorld) continue;
-    btRigidBody& body = *b.body;
+  pulling = true;
+  const auto write = [](BodySlot& b) {
+    const btRigidBody& body = *b.body;
     Rigidbody& rb = *b.rb;
-    const bool active = body.isActive();
-    if (active || b.awake) {
-      const btTransform& pose = body.getWorldTransform();
-      Transform& t = rb.GetTransform();
-      t.SetPosition(FromBt(pose.getOrigin()));
-      t.SetRotation(FromBt(pose.getRotation()));
-      b.lastPos = t.Position();
-      b.lastRot = t.Rotation();
-      rb.velocity_ = FromBt(body.getLinearVelocity());
-      rb.angularVelocity_ = FromBt(body.getAngularVelocity());
-    }
-    b.awake = active;
-    rb.sleeping_ = !active;
-    if (active) ++awakeBodies;
+    const btTransform& pose = body.getWorldTransform();
+    Transform& t = rb.GetTransform();
+    t.SetPosition(FromBt(pose.getOrigin()));
+    t.SetRotation(FromBt(pose.getRotation()));
+    b.lastPos = t.Position();
+    b.lastRot = t.Rotation();
+    rb.velocity_ = FromBt(body.getLinearVelocity());
+    rb.angularVelocity_ = FromBt(body.getAngularVelocity());
+  };
+  awakeNow.clear();
+  const btAlignedObjectArray<btRigidBody*>& active = world.Awake();
+  for (int i = 0; i < active.size(); ++i) {
+    auto& b = *static_cast<BodySlot*>(active[i]->getUserPointer());
+    write(b);
+    b.seenAwake = stepsSimulated;
+    b.awake = true;
+    b.rb->sleeping_ = false;
+    awakeNow.push_back(&b);
   }
+  for (BodySlot* b : awake) {
+    if (b->seenAwake == stepsSimulated) continue;
+    b->awake = false;
+    if (!b->inWorld) continue;  // out of the simulation, it keeps what it had
+    write(*b);
+    b->rb->sleeping_ = true;
+  }
+  awake.swap(awakeNow);
+  pulling = false;
 }
 
 // ---- queries ----
@@ -636,7 +686,7 @@ void PhysicsBackend::Overlaps(TriggerSlot& t, std::vector<Collider*>& out) {
   const Transform& vt = volume.GetTransform();
   const TriggerVolumeDef& def = volume.Def();
   if (t.shapeDirty || vt.LossyScale() != t.scale) {
-    if (t.shapeDirty && !def.points.empty()) t.points = MeshCollider::ReduceHull(def.points);
+    if (t.shapeDirty && !def.points.empty()) t.points = ReducedHull(def.points);
     t.shapeDirty = false;
     t.scale = vt.LossyScale();
     const Vec3 size = glm::abs(t.scale);
@@ -793,12 +843,31 @@ Bounds PhysicsBackend::ColliderBounds(const Collider& c) {
 }
 
 std::vector<Vec3> PhysicsBackend::MeshHull(const MeshPtr& mesh) {
-  auto it = hulls.find(mesh.get());
-  if (it != hulls.end() && it->second.mesh.lock() == mesh) return it->second.points;
-  std::erase_if(hulls, [](const auto& entry) { return entry.second.mesh.expired(); });
+  auto it = meshHulls.find(mesh.get());
+  if (it != meshHulls.end() && it->second.mesh.lock() == mesh) return it->second.points;
+  std::erase_if(meshHulls, [](const auto& entry) { return entry.second.mesh.expired(); });
   std::vector<Vec3> hull = MeshCollider::ReduceHull(mesh->positions);
-  hulls[mesh.get()] = {.mesh = mesh, .points = hull};
+  meshHulls[mesh.get()] = {.mesh = mesh, .points = hull};
   return hull;
+}
+
+std::vector<Vec3> PhysicsBackend::ReducedHull(const std::vector<Vec3>& points) {
+  auto it = reducedHulls.find(points);
+  if (it == reducedHulls.end()) {
+    it = reducedHulls.emplace(points, MeshCollider::ReduceHull(points)).first;
+  }
+  return it->second;
+}
+
+// Equal lists hash alike: +0 and -0 compare equal, so both hash as 0.
+size_t PhysicsBackend::PointsHash::operator()(const std::vector<Vec3>& points) const {
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a over the coordinates' bits
+  for (const Vec3& p : points) {
+    for (const float v : {p.x, p.y, p.z}) {
+      hash = (hash ^ (v == 0.0f ? 0u : std::bit_cast<uint32_t>(v))) * 1099511628211ull;
+    }
+  }
+  return static_cast<size_t>(hash);
 }
 
 void PhysicsBackend::SetGravity(const Vec3& g) {
@@ -818,7 +887,7 @@ PhysicsWorld::Stats PhysicsBackend::GetStats() const {
   for (const auto& c : colliders) {
     stats.staticColliders += c->fixed && c->fixed->getBroadphaseHandle() != nullptr ? 1 : 0;
   }
-  stats.awakeBodies = awakeBodies;
+  stats.awakeBodies = static_cast<int32_t>(awake.size());
   stats.stepsSimulated = stepsSimulated;
   stats.stepsSkipped = stepsSkipped;
   return stats;

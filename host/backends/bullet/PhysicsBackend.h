@@ -8,7 +8,9 @@
 // is the same run after run. Changes that rebuild Bullet objects (attach, enable, activate,
 // trigger and kinematic switches, shape and scale changes) queue the slot and are applied
 // together before the next step or query; inputs (forces, velocities, moves) stay on the
-// component until the step hands them over.
+// component until the step hands them over. A step visits only what needs it: the slots game code
+// touched (a written transform, an input: the `touched` lists) and the awake bodies (the `awake`
+// list, as the last step left them), so a world asleep costs nothing per body.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -35,6 +37,7 @@ namespace host {
 
 class Collider;
 class MeshCollider;
+class Transform;
 class Rigidbody;
 class TriggerVolume;
 
@@ -53,6 +56,7 @@ struct ColliderSlot {
   bool simulated = false;
   bool shapeDirty = true;
   bool queued = false;
+  bool touched = false;  // in touchedColliders
 };
 
 struct BodySlot {
@@ -63,9 +67,11 @@ struct BodySlot {
   Vec3 lastPos{0.0f};                         // pose last exchanged with the transform
   Quat lastRot = IdentityQuat();
   bool inWorld = false;
-  bool awake = false;  // after the last step
+  bool awake = false;  // in `awake`: awake after the last step, or put in the world since
   bool shapeDirty = true;
   bool queued = false;
+  bool touched = false;    // in touchedBodies
+  int64_t seenAwake = -1;  // the last step after which it was awake
 };
 
 struct TriggerSlot {
@@ -89,6 +95,9 @@ struct PhysicsBackend {
   void Detach(Collider& c);
   void Queue(ColliderSlot& s, bool shape);
   void Queue(BodySlot& b, bool shape);
+  void Touch(BodySlot& b);
+  void Touch(ColliderSlot& s);
+  void Written(Transform& t);
 
   // ---- bringing changes in ----
   void SyncColliders();
@@ -118,6 +127,7 @@ struct PhysicsBackend {
                                     QueryTriggers triggers);
   Bounds ColliderBounds(const Collider& c);
   std::vector<Vec3> MeshHull(const MeshPtr& mesh);
+  std::vector<Vec3> ReducedHull(const std::vector<Vec3>& points);
   void SetGravity(const Vec3& g);
   PhysicsWorld::Stats GetStats() const;
 
@@ -139,19 +149,29 @@ struct PhysicsBackend {
   std::vector<std::unique_ptr<TriggerSlot>> volumes;
   std::vector<ColliderSlot*> dirtyColliders;
   std::vector<BodySlot*> dirtyBodies;
+  std::vector<ColliderSlot*> touchedColliders;  // transform written since the last step
+  std::vector<BodySlot*> touchedBodies;         // transform written or inputs since the last step
+  std::vector<BodySlot*> awake;                 // in the world's order
+  bool pulling = false;                         // the step's own writes to the transforms
   uint64_t nextSequence = 1;
   bool changed = false;     // something the next step must simulate
   bool boxesStale = false;  // bodies moved since their broadphase boxes were computed
-  int32_t awakeBodies = 0;
   int64_t stepsSimulated = 0;
   int64_t stepsSkipped = 0;
-  // Per mesh: its reduced hull points, and the hull prepared for shapes, made on first use.
+  // Hulls are computed once per shape: reduced per mesh and per point list, prepared per
+  // reduced point list, so the copies of an item kind share them. Point lists are kept for the
+  // world's life; there are as many as there are distinct shapes.
+  struct PointsHash {
+    size_t operator()(const std::vector<Vec3>& points) const;
+  };
   struct MeshHullEntry {
     std::weak_ptr<const Mesh> mesh;
     std::vector<Vec3> points;
-    std::shared_ptr<const bullet::HullShape> prepared;
   };
-  std::unordered_map<const Mesh*, MeshHullEntry> hulls;
+  std::unordered_map<const Mesh*, MeshHullEntry> meshHulls;
+  std::unordered_map<std::vector<Vec3>, std::vector<Vec3>, PointsHash> reducedHulls;
+  std::unordered_map<std::vector<Vec3>, std::shared_ptr<const bullet::HullShape>, PointsHash>
+      preparedHulls;
 
   // Scratch, reused so a step allocates nothing.
   struct Report {
@@ -161,6 +181,7 @@ struct PhysicsBackend {
   std::vector<Report> reports;
   std::vector<Collider*> found;
   std::vector<BodySlot*> candidates;
+  std::vector<BodySlot*> awakeNow;
 };
 
 }  // namespace host

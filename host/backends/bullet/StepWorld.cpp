@@ -38,6 +38,14 @@ StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase
   m_islandManager = new (btAlignedAlloc(sizeof(TouchIslands), 16)) TouchIslands();
 }
 
+void StepWorld::synchronizeMotionStates() {
+  awake_.resize(0);
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isActive()) awake_.push_back(body);
+  }
+}
+
 // The stock version damps and predicts every non-static body, asleep or not; a sleeping body
 // has no velocity, so a sleeping pile costs nothing here.
 void StepWorld::predictUnconstraintMotion(btScalar timeStep) {

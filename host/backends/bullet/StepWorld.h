@@ -14,14 +14,25 @@ class TouchIslands final : public btSimulationIslandManager {
   void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
 };
 
-// The dynamics world with touch islands, and a step that leaves sleeping bodies alone.
+// The dynamics world with touch islands, and a step that leaves sleeping bodies alone and ends
+// with the list of the bodies it left awake.
 class StepWorld final : public btDiscreteDynamicsWorld {
  public:
   StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
             btCollisionConfiguration* configuration);
 
+  // The moving bodies awake after the last step, in the world's order.
+  const btAlignedObjectArray<btRigidBody*>& Awake() const { return awake_; }
+
+  // In place of handing poses to motion states (this world's bodies have none, the backend
+  // reads their poses), the walk that follows every step lists the bodies left awake.
+  void synchronizeMotionStates() override;
+
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override;
+
+ private:
+  btAlignedObjectArray<btRigidBody*> awake_;
 };
 
 }  // namespace host::bullet
