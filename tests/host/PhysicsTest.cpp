@@ -74,6 +74,15 @@ class PhysicsTest : public ::testing::Test {
     return items;
   }
 
+  // An item asleep on a floor whose top is y = 0.
+  host::Rigidbody& ItemAsleepOnAFloor() {
+    StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    host::Rigidbody& item = Item({0, 0.5f, 0});
+    Steps(200);
+    EXPECT_TRUE(item.IsSleeping());
+    return item;
+  }
+
   void Steps(int count) { engine_->RunFrames(count, STEP); }  // one fixed step a frame
 
   testing_support::TempDir dir_;
@@ -367,10 +376,7 @@ TEST_F(PhysicsTest, CollidersFollowTheObjectsScale) {
 class RescaleTest : public PhysicsTest, public ::testing::WithParamInterface<float> {};
 
 TEST_P(RescaleTest, AnItemRescaledOnTheFloorRestsOnItAtItsNewSize) {
-  StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
-  host::Rigidbody& item = Item({0, 0.5f, 0});
-  Steps(200);
-  ASSERT_TRUE(item.IsSleeping());
+  host::Rigidbody& item = ItemAsleepOnAFloor();
   const host::Collider& collider = *item.GetObject().GetComponent<host::Collider>();
   const Vec3 size = collider.Bounds().Size();
   item.GetTransform().SetLocalScale(Vec3(GetParam()));
@@ -387,10 +393,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RescaleTest, ::testing::Values(0.5f, 2.0f),
 // A scale that moves by less than a thousandth is no change for the physics: a resting item
 // stays asleep with the shape it had. A larger change reshapes it and wakes it.
 TEST_F(PhysicsTest, AScaleChangeBelowATolerancePassesTheShapeBy) {
-  StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
-  host::Rigidbody& item = Item({0, 0.5f, 0});
-  Steps(200);
-  ASSERT_TRUE(item.IsSleeping());
+  host::Rigidbody& item = ItemAsleepOnAFloor();
   const host::Collider& collider = *item.GetObject().GetComponent<host::Collider>();
   const Vec3 size = collider.Bounds().Size();
   for (int i = 1; i <= 5; ++i) {  // creeping up to 0.075 %, a step at a time

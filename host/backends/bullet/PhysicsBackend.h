@@ -4,13 +4,14 @@
 // them in a Bullet world.
 //
 // Data: every component gets a slot (BodySlot, ColliderSlot, TriggerSlot) when attached; the
-// slots sit in creation-ordered lists, so every walk, and with it Bullet's insertion order,
-// is the same run after run. Changes that rebuild Bullet objects (attach, enable, activate,
-// trigger and kinematic switches, shape and scale changes) queue the slot and are applied
-// together before the next step or query; inputs (forces, velocities, moves) stay on the
-// component until the step hands them over. A step visits only what needs it: the slots game code
-// touched (a written transform, an input: the `touched` lists) and the awake bodies (the `awake`
-// list, as the last step left them), so a world asleep costs nothing per body.
+// slots sit in creation-ordered lists, and every walk, with it Bullet's insertion order, goes
+// in an order that is the same run after run. Changes that rebuild Bullet objects (attach,
+// enable, activate, trigger and kinematic switches, shape changes, new scales of boxes and
+// spheres) queue the slot and are applied together before the next step or query; a hull takes
+// a new scale in place. Inputs (forces, velocities, moves) stay on the component until the step
+// hands them over. A step visits only what needs it: the slots game code touched (a written
+// transform, an input: the `touched` lists) and the awake bodies (`awake`, as the last step
+// left them), so a world asleep costs nothing per body.
 
 #include <btBulletDynamicsCommon.h>
 
