@@ -239,6 +239,34 @@ INSTANTIATE_TEST_SUITE_P(Pairs, ConvexContactQueryTest,
                                            QueryCase{"HullOverABoxEdge", false}),
                          [](const auto& test) { return test.param.name; });
 
+// A pair found apart skips its queries only while it cannot have come within reach: closing in
+// and turning a step at a time, it touches at the very step Bullet's own query has it touch.
+TEST(ConvexContactTest, APairApartMeetsAtTheStepBulletsQueryMeetsIt) {
+  const auto still = CubeHull();
+  const auto moving = CubeHull();
+  ContactWorld ours(true);
+  ContactWorld bullet(false);
+  const btTransform stillPose(TILTED, btVector3(0, 0, 0));
+  const auto poseAt = [](int step) {
+    const btQuaternion turn(btVector3(0, 1, 0), 0.002f * static_cast<float>(step));
+    return btTransform(turn, btVector3(0.75f - 0.001f * static_cast<float>(step), 0.05f, 0.0f));
+  };
+  ours.Add(*still, stillPose);
+  bullet.Add(*still, stillPose);
+  btCollisionObject& oursMoving = ours.Add(*moving, poseAt(0));
+  btCollisionObject& bulletMoving = bullet.Add(*moving, poseAt(0));
+  int touchedAt = -1;
+  for (int step = 0; step < 400; ++step) {
+    ours.Move(oursMoving, poseAt(step));
+    bullet.Move(bulletMoving, poseAt(step));
+    const std::vector<Contact> found = ours.Run();
+    const std::vector<Contact> expected = bullet.Run();
+    ASSERT_EQ(found.empty(), expected.empty()) << "step " << step;
+    if (!found.empty() && touchedAt < 0) touchedAt = step;
+  }
+  EXPECT_GT(touchedAt, 50);  // it started well apart
+}
+
 // A pair that moved less than the cache tolerance keeps the contacts it had (refreshed: the same
 // points on the box, where the hull's corners were); one that moved more is queried again.
 TEST(ConvexContactTest, APairThatBarelyMovedKeepsItsContacts) {

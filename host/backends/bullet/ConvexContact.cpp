@@ -33,11 +33,20 @@ void ConvexContact::processCollision(const btCollisionObjectWrapper* a,
   }
   result->setPersistentManifold(manifold_);
   const btTransform relative = Relative(a, b);
-  if (queried_ && manifold_->getNumContacts() > 0 && Near(relative)) {
-    if (ownManifold_) result->refreshContactPoints();
-    return;
+  if (queried_) {
+    const btScalar moved = Moved(relative);
+    if (manifold_->getNumContacts() > 0 && moved < CACHE_TOLERANCE) {
+      if (ownManifold_) result->refreshContactPoints();
+      return;
+    }
+    if (manifold_->getNumContacts() == 0 && moved < gap_) return;  // still too far apart
   }
-  if (!HullOnBoxFace(a, b, result)) {
+  gap_ = 0.0f;
+  const int before = manifold_->getNumContacts();
+  btScalar apart = 0.0f;  // of the hull's nearest corner beyond the reach of the box face
+  if (HullOnBoxFace(a, b, result, apart)) {
+    if (before == 0 && manifold_->getNumContacts() == 0) gap_ = apart;
+  } else {
     const auto* shapeA = static_cast<const btConvexShape*>(a->getCollisionShape());
     const auto* shapeB = static_cast<const btConvexShape*>(b->getCollisionShape());
     btVoronoiSimplexSolver simplex;
@@ -50,6 +59,13 @@ void ConvexContact::processCollision(const btCollisionObjectWrapper* a,
     input.m_transformA = a->getWorldTransform();
     input.m_transformB = b->getWorldTransform();
     gjk.getClosestPoints(input, *result, info.m_debugDraw);
+    if (before == 0 && manifold_->getNumContacts() == 0) {
+      // Apart by more than the reach: how much more, along the axis the query ended on, is how
+      // far the pair may move before it needs another.
+      gap_ = Separation(*shapeA, input.m_transformA, *shapeB, input.m_transformB,
+                        gjk.getCachedSeparatingAxis()) -
+             reach;
+    }
   }
   queriedAt_ = relative;
   queried_ = true;
@@ -97,20 +113,37 @@ btTransform ConvexContact::Relative(const btCollisionObjectWrapper* a,
   return b->getWorldTransform().inverseTimes(a->getWorldTransform());
 }
 
-// Whether no point of the smaller shape moved more than CACHE_TOLERANCE since the query.
-bool ConvexContact::Near(const btTransform& relative) const {
+// The most any point of the smaller shape moved, relative to the larger one, since the query.
+btScalar ConvexContact::Moved(const btTransform& relative) const {
   const btScalar moved = (relative.getOrigin() - queriedAt_.getOrigin()).length();
-  btScalar trace = 0.0f;  // of R_then^T R_now: 3 - trace ~ angle² for small angles
+  btScalar trace = 0.0f;  // of R_then^T R_now, 1 + 2 cos(angle)
   for (int i = 0; i < 3; ++i) trace += relative.getBasis()[i].dot(queriedAt_.getBasis()[i]);
-  const btScalar turned = btSqrt(btMax(btScalar(0.0f), btScalar(3.0f) - trace));
-  return moved + reach_ * turned < CACHE_TOLERANCE;
+  const btScalar chord = btSqrt(btMax(btScalar(0.0f), btScalar(3.0f) - trace));  // 2 sin(angle / 2)
+  return moved + reach_ * chord;
+}
+
+// How far apart the two shapes' cores (their skins left out) are at least: the gap between
+// their extents along `axis`, either way round; 0 or less when that does not part them.
+btScalar ConvexContact::Separation(const btConvexShape& a, const btTransform& at,
+                                   const btConvexShape& b, const btTransform& bt,
+                                   const btVector3& axis) {
+  if (axis.length2() < 1e-12f) return 0.0f;
+  const btVector3 n = axis.normalized();
+  const auto extent = [&n](const btConvexShape& shape, const btTransform& pose, btScalar side) {
+    const btVector3 local = (n * side) * pose.getBasis();
+    return n.dot(pose(shape.localGetSupportVertexWithoutMarginNonVirtual(local)));
+  };
+  const btScalar aLow = extent(a, at, -1.0f), aHigh = extent(a, at, 1.0f);
+  const btScalar bLow = extent(b, bt, -1.0f), bHigh = extent(b, bt, 1.0f);
+  return btMax(aLow - bHigh, bLow - aHigh);
 }
 
 // A hull over one face of a box (within the face's rectangle, on the face's side of the box's
-// middle) touches nothing of the box but that face's plane.
+// middle) touches nothing of the box but that face's plane. `apart` becomes how much further
+// than a contact's reach the nearest corner is from that plane (the box is no nearer).
 bool ConvexContact::HullOnBoxFace(const btCollisionObjectWrapper* a,
-                                  const btCollisionObjectWrapper* b,
-                                  btManifoldResult* result) const {
+                                  const btCollisionObjectWrapper* b, btManifoldResult* result,
+                                  btScalar& apart) const {
   const bool boxIsA = a->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
   const btCollisionObjectWrapper* boxSide = boxIsA ? a : b;
   const btCollisionObjectWrapper* hullSide = boxIsA ? b : a;
@@ -156,8 +189,10 @@ bool ConvexContact::HullOnBoxFace(const btCollisionObjectWrapper* a,
   outwards[axis] = side;
   const btVector3 normal = boxPose.getBasis() * outwards;  // from the box towards the hull
   const btScalar reach = manifold_->getContactBreakingThreshold();
+  apart = BT_LARGE_FLOAT;
   for (int i = 0; i < count; ++i) {
     const btScalar depth = side * corners[i][axis] - half[axis] - margin;  // < 0: inside
+    apart = btMin(apart, depth - reach);
     if (depth >= reach) continue;
     btVector3 onFace = corners[i];
     onFace[axis] = side * half[axis];

@@ -5,6 +5,7 @@
 #include <LinearMath/btTransform.h>
 
 class btCollisionDispatcher;
+class btConvexShape;
 class btConvexPenetrationDepthSolver;
 class btManifoldResult;
 class btPersistentManifold;
@@ -18,7 +19,9 @@ namespace host::bullet {
 //   the full patch also stops the rocking a one-point-per-step manifold lets a pebble do;
 // - a touching pair whose relative pose stayed within CACHE_TOLERANCE of the pose at its
 //   last query keeps the contacts found then (refreshed) and skips the query: resting and
-//   slowly settling bodies, most of a pile, then cost next to nothing.
+//   slowly settling bodies, most of a pile, then cost next to nothing;
+// - a pair the last query found apart by more than the reach of a contact skips the query while
+//   it has not moved by that much more (neighbours in a pile whose boxes overlap, mostly).
 // Otherwise it is Bullet's GJK query, as the stock algorithm makes it. A shape that changes
 // under a pair (a rescaled hull) must drop the pair's algorithm, as its contacts and its
 // cached pose belong to the old shape.
@@ -47,9 +50,11 @@ class ConvexContact final : public btActivatingCollisionAlgorithm {
 
  private:
   btTransform Relative(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b);
-  bool Near(const btTransform& relative) const;
+  btScalar Moved(const btTransform& relative) const;
+  static btScalar Separation(const btConvexShape& a, const btTransform& at, const btConvexShape& b,
+                             const btTransform& bt, const btVector3& axis);
   bool HullOnBoxFace(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
-                     btManifoldResult* result) const;
+                     btManifoldResult* result, btScalar& apart) const;
 
   btConvexPenetrationDepthSolver* solver_;
   btPersistentManifold* manifold_;
@@ -57,6 +62,7 @@ class ConvexContact final : public btActivatingCollisionAlgorithm {
   bool queried_ = false;
   btTransform queriedAt_;
   btScalar reach_ = 0.0f;
+  btScalar gap_ = 0.0f;  // m: how much further apart than a contact's reach, at the query
 };
 
 }  // namespace host::bullet

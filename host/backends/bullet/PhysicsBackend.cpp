@@ -1,6 +1,7 @@
 #include "host/backends/bullet/PhysicsBackend.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <bit>
@@ -809,7 +810,48 @@ std::optional<RaycastHit> PhysicsBackend::Raycast(const Ray& ray, float maxDista
   nearest.backend = this;
   nearest.mask = layerMask;
   nearest.hitTriggers = triggers == QueryTriggers::Hit;
-  world.rayTest(from, to, nearest);
+
+  // The objects whose boxes the ray crosses, nearest box first (Bullet's own walk tests them
+  // all, in the tree's order): once a hit is nearer than the next box, nothing behind it can
+  // be hit first, and a ray into a pile tests one or two shapes instead of every one it passes.
+  struct Boxes : btBroadphaseRayCallback {
+    btVector3 from, to;
+    const Nearest* filter = nullptr;
+    std::vector<RayCandidate>* out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      btScalar enter = 1.0f;
+      btVector3 normal;
+      if (filter->needsCollision(const_cast<btBroadphaseProxy*>(proxy)) &&
+          btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, enter, normal)) {
+        out->push_back({enter, static_cast<uint32_t>(out->size()), o});
+      }
+      return true;
+    }
+  } boxes;
+  boxes.from = from;
+  boxes.to = to;
+  boxes.filter = &nearest;
+  boxes.out = &rayCandidates;
+  const btVector3 along = (to - from).normalized();
+  for (int i = 0; i < 3; ++i) {
+    boxes.m_rayDirectionInverse[i] = along[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / along[i];
+    boxes.m_signs[i] = boxes.m_rayDirectionInverse[i] < 0.0f;
+  }
+  boxes.m_lambda_max = along.dot(to - from);
+  rayCandidates.clear();
+  broadphase.rayTest(from, to, boxes);
+  std::sort(rayCandidates.begin(), rayCandidates.end(),
+            [](const RayCandidate& a, const RayCandidate& b) {
+              return a.enter < b.enter || (a.enter == b.enter && a.found < b.found);
+            });
+  const btTransform fromPose(btQuaternion::getIdentity(), from);
+  const btTransform toPose(btQuaternion::getIdentity(), to);
+  for (const RayCandidate& c : rayCandidates) {
+    if (c.enter >= nearest.m_closestHitFraction) break;
+    btCollisionWorld::rayTestSingle(fromPose, toPose, c.object, c.object->getCollisionShape(),
+                                    c.object->getWorldTransform(), nearest);
+  }
   if (nearest.hit == nullptr) return std::nullopt;
   RaycastHit hit;
   hit.collider = nearest.hit;

@@ -182,6 +182,12 @@ struct PhysicsBackend {
   std::vector<Report> reports;
   std::vector<Collider*> found;
   std::vector<BodySlot*> candidates;
+  struct RayCandidate {
+    btScalar enter;  // where the ray enters its box, as a fraction of the ray
+    uint32_t found;  // order of finding, for ties
+    btCollisionObject* object;
+  };
+  std::vector<RayCandidate> rayCandidates;
   std::vector<BodySlot*> awakeNow;
 };
 
