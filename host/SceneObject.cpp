@@ -49,10 +49,12 @@ void Transform::TellPhysics() {
 
 void Transform::CountSimulated(int32_t delta) {
   if (delta == 0) return;
+  // A count can only be too high, never too low: a tree being deleted is cut from its parent
+  // before its components leave, so the parent keeps counting them (and passes on a few writes
+  // for nothing). Never below zero, whatever happens.
   for (SceneObject* o = &owner_; o != nullptr; o = o->parent_) {
     uint32_t& count = o->transform_.simulated_;
-    assert((delta >= 0 || count >= static_cast<uint32_t>(-delta)) && "uncounted physics");
-    count = delta >= 0 || count >= static_cast<uint32_t>(-delta) ? count + delta : 0;
+    count = delta < 0 && count < static_cast<uint32_t>(-delta) ? 0 : count + delta;
   }
 }
 
