@@ -1,8 +1,10 @@
-// The physics step on the reference pile (../shared/bench/physics-scene.json, or --scene FILE of
-// the same format), built from the engine's own components: a MeshCollider hull and a
-// Rigidbody per body, BoxColliders for the ground and walls. Two phases per pile size:
+// The physics step on the reference pile (bench/data/physics-scene.json, or --scene FILE of the
+// same format), built from the engine's own components: a MeshCollider hull and a
+// Rigidbody per body, BoxColliders for the ground and walls. Three phases per pile size:
 //   PhysicsStep/settling/N  steps 0..250 (the drop, 5 s)
-//   PhysicsStep/settled/N   steps 250..750 (10 s at rest)
+//   PhysicsStep/settled/N   steps 250..750 (10 s at rest, the last bodies falling asleep)
+//   PhysicsStep/asleep/N    1000 steps after those 750, every body asleep: what a still board
+//                           costs (fails when a body is still awake)
 // Each reports the mean time of one step (PhysicsWorld::Step plus the trigger pass, which is
 // what the engine runs after every fixed step) as the counter ms_per_step, and fails when a
 // body ends outside the box or below y = -0.5. Run it on one core: taskset -c 2 physics_bench.
@@ -35,9 +37,10 @@ using host::Vec3;
 
 constexpr int SETTLING_STEPS = 250;
 constexpr int SETTLED_STEPS = 500;
+constexpr int ASLEEP_STEPS = 1000;
 constexpr float STEP = 0.02f;
 
-std::string g_scenePath = PLUMVALE_SHARED_BENCH_DIR "/physics-scene.json";
+std::string g_scenePath = PLUMVALE_BENCH_DATA_DIR "/physics-scene.json";
 
 struct BoxDef {
   Vec3 center;
@@ -140,7 +143,7 @@ class Pile {
 // only smooth out the machine's noise.
 constexpr int REPEATS = 3;
 
-void Phase(benchmark::State& state, int untimedSteps, int timedSteps) {
+void Phase(benchmark::State& state, int untimedSteps, int timedSteps, bool asleep = false) {
   const int count = static_cast<int>(state.range(0));
   double seconds = 0.0;
   int64_t steps = 0;
@@ -151,6 +154,10 @@ void Phase(benchmark::State& state, int untimedSteps, int timedSteps) {
       pile.reset();
       pile = std::make_unique<Pile>(count);
       pile->Run(untimedSteps);
+      if (asleep && pile->Stats().awakeBodies != 0) {
+        state.SkipWithError("the pile is not asleep after the settled phase");
+        return;
+      }
       state.ResumeTiming();
       seconds += pile->Run(timedSteps);
       steps += timedSteps;
@@ -171,6 +178,9 @@ void Settling(benchmark::State& state) {
 void Settled(benchmark::State& state) {
   Phase(state, SETTLING_STEPS, SETTLED_STEPS);
 }
+void Asleep(benchmark::State& state) {
+  Phase(state, SETTLING_STEPS + SETTLED_STEPS, ASLEEP_STEPS, true);
+}
 
 BENCHMARK(Settling)
     ->Name("PhysicsStep/settling")
@@ -180,6 +190,12 @@ BENCHMARK(Settling)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(Settled)
     ->Name("PhysicsStep/settled")
+    ->Arg(60)
+    ->Arg(180)
+    ->Arg(300)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Asleep)
+    ->Name("PhysicsStep/asleep")
     ->Arg(60)
     ->Arg(180)
     ->Arg(300)

@@ -1,5 +1,7 @@
 #include "core/Item.h"
 
+#include <algorithm>
+
 #include "core/GamePlay.h"
 #include "core/MainManager.h"
 #include "host/Collider.h"
@@ -147,10 +149,16 @@ void Item::FixedUpdate() {
     startDropSfxDone = true;
     SfxsManager::PlayEffect(&SfxsManager::DropItem);
   }
-  if (isScaling) {
+  if (isScaling && GetTransform().LocalScale() != targetScale) {
     // The scale eases by the frame time, not by the physics step.
     const float t = host::Clamp01(host::Engine::Instance().Clock().deltaTime * 3.0f);
-    GetTransform().SetLocalScale(host::Lerp(GetTransform().LocalScale(), targetScale, t));
+    host::Vec3 scale = host::Lerp(GetTransform().LocalScale(), targetScale, t);
+    const host::Vec3 gap = glm::abs(scale - targetScale);
+    const host::Vec3 size = glm::abs(targetScale);
+    if (std::max({gap.x, gap.y, gap.z}) <= SCALE_SETTLED * std::max({size.x, size.y, size.z})) {
+      scale = targetScale;
+    }
+    GetTransform().SetLocalScale(scale);
   }
 }
 

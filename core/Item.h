@@ -73,6 +73,9 @@ class Item : public host::Behaviour {
 
   // Force with which intruders are pushed away, newtons.
   static constexpr float PUSH_FORCE = 20000.0f;
+  // Within this fraction of its target the scale's ease is over and the scale takes the target:
+  // the rest of the ease would not show, and every change of scale reshapes the collider.
+  static constexpr float SCALE_SETTLED = 1e-3f;
 
   void OnCreate() override;
   void FixedUpdate() override;

@@ -76,7 +76,8 @@ void SphereCollider::SetCenter(const Vec3& center) {
 
 MeshCollider::MeshCollider(MeshColliderDef def)
     : Collider(Kind::Hull, def.isTrigger), mesh_(std::move(def.mesh)) {
-  hull_ = mesh_ ? PhysicsWorld::Current().MeshHull(mesh_) : ReduceHull(def.points);
+  PhysicsWorld& world = PhysicsWorld::Current();
+  hull_ = mesh_ ? world.MeshHull(mesh_) : world.ReducedHull(def.points);
 }
 
 }  // namespace host

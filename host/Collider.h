@@ -112,7 +112,8 @@ struct MeshColliderDef {
 
 // A convex hull collider. The hull keeps at most MAX_HULL_POINTS points: the support points
 // of the source in fixed, evenly spread directions, which keeps the outline and bounds the
-// cost of every contact test.
+// cost of every contact test. It is computed once per mesh or point list and shared by the
+// colliders made from it; a change of the object's scale rescales it without computing it again.
 class MeshCollider : public Collider {
  public:
   static constexpr size_t MAX_HULL_POINTS = 64;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -14,8 +13,8 @@ namespace host {
 
 class Collider;
 class Rigidbody;
+class Transform;
 class TriggerVolume;
-struct PhysicsBackend;
 
 // The simulation's knobs, in one place. The defaults are tuned on the item pile of
 // bench/physics_bench.cpp.
@@ -29,15 +28,16 @@ struct PhysicsSettings {
   float restitution = 0.0f;        // of every contact
 };
 
-// The rigid-body world of an engine (over Bullet): bodies, colliders and trigger volumes
-// register here as they are attached, and the engine runs one Step and the trigger reports
-// after every fixed step. Everything is deterministic: bodies and colliders are kept and
-// visited in creation order, the step is fixed and has one substep, so the same scene and
-// inputs give the same poses bit for bit, run after run.
+// The rigid-body world of an engine: bodies, colliders and trigger volumes register here as
+// they are attached, and the engine runs one Step and the trigger reports after every fixed
+// step. Everything is deterministic: bodies and colliders are kept and visited in creation
+// order, the step is fixed and has one substep, so the same scene and inputs give the same
+// poses bit for bit, run after run. The Bullet backend implements it
+// (host/backends/bullet/BulletPhysics.h); the program hands the engine a maker of one.
 class PhysicsWorld {
  public:
-  explicit PhysicsWorld(const PhysicsSettings& settings = {});
-  ~PhysicsWorld();
+  explicit PhysicsWorld(const PhysicsSettings& settings) : settings_(settings) {}
+  virtual ~PhysicsWorld() = default;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
@@ -46,16 +46,16 @@ class PhysicsWorld {
 
   // One step of `dt` seconds: brings in what game code changed (new, removed, switched or
   // teleported bodies and colliders, scale changes, forces, moves), simulates, and writes the
-  // new poses of moving bodies to their transforms. When every body sleeps and nothing
-  // changed, the step costs a walk over the bodies and nothing more.
-  void Step(float dt);
+  // new poses of moving bodies to their transforms. Only what changed and what is awake is
+  // visited: when every body sleeps and nothing changed, the step costs nothing per body.
+  virtual void Step(float dt) = 0;
   // Tells the behaviours of every trigger volume's object about each collider inside it.
-  void DispatchTriggerStays();
+  virtual void DispatchTriggerStays() = 0;
 
-  Vec3 Gravity() const;
-  void SetGravity(const Vec3& gravity);  // wakes the bodies that feel it
-  std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
-                                    QueryTriggers triggers);
+  virtual Vec3 Gravity() const = 0;
+  virtual void SetGravity(const Vec3& gravity) = 0;  // wakes the bodies that feel it
+  virtual std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                            QueryTriggers triggers) = 0;
 
   const PhysicsSettings& Settings() const { return settings_; }
 
@@ -67,28 +67,34 @@ class PhysicsWorld {
     int64_t stepsSimulated = 0;
     int64_t stepsSkipped = 0;  // everything asleep and unchanged
   };
-  Stats GetStats() const;
+  virtual Stats GetStats() const = 0;
 
  private:
+  // What the components tell their world; each reaches it through PhysicsWorld::Current().
   friend class Collider;
   friend class MeshCollider;
   friend class Rigidbody;
+  friend class Transform;
   friend class TriggerVolume;
 
-  void Attach(Rigidbody& body);
-  void Detach(Rigidbody& body);
-  void Changed(Rigidbody& body);
-  void Attach(Collider& collider);
-  void Detach(Collider& collider);
-  void Changed(Collider& collider, bool shape);
-  Bounds ColliderBounds(const Collider& collider);
-  void Attach(TriggerVolume& volume);
-  void Detach(TriggerVolume& volume);
-  void Changed(TriggerVolume& volume);
-  std::vector<Vec3> MeshHull(const MeshPtr& mesh);  // reduced once per mesh
+  virtual void Attach(Rigidbody& body) = 0;
+  virtual void Detach(Rigidbody& body) = 0;
+  virtual void Changed(Rigidbody& body) = 0;
+  virtual void Pending(Rigidbody& body) = 0;  // an input waits for the next step
+  virtual void Written(
+      Transform& transform) = 0;  // game code wrote a transform with physics on or below it
+  virtual void Attach(Collider& collider) = 0;
+  virtual void Detach(Collider& collider) = 0;
+  virtual void Changed(Collider& collider, bool shape) = 0;
+  virtual Bounds ColliderBounds(const Collider& collider) = 0;
+  virtual void Attach(TriggerVolume& volume) = 0;
+  virtual void Detach(TriggerVolume& volume) = 0;
+  virtual void Changed(TriggerVolume& volume) = 0;
+  virtual std::vector<Vec3> MeshHull(const MeshPtr& mesh) = 0;  // reduced once per mesh
+  virtual std::vector<Vec3> ReducedHull(
+      const std::vector<Vec3>& points) = 0;  // once per point list
 
   PhysicsSettings settings_;
-  std::unique_ptr<PhysicsBackend> backend_;
 };
 
 }  // namespace host

@@ -48,14 +48,19 @@ void Rigidbody::SetFreezeRotation(bool freeze) {
 
 // Inputs: kept here and handed to the simulation at the next step.
 
+void Rigidbody::Pend(uint8_t input) {
+  pending_ |= input;
+  if (slot_ != nullptr) PhysicsWorld::Current().Pending(*this);
+}
+
 void Rigidbody::SetVelocity(const Vec3& velocity) {
   velocity_ = velocity;
-  pending_ |= SET_VELOCITY;
+  Pend(SET_VELOCITY);
 }
 
 void Rigidbody::SetAngularVelocity(const Vec3& angularVelocity) {
   angularVelocity_ = angularVelocity;
-  pending_ |= SET_ANGULAR_VELOCITY;
+  Pend(SET_ANGULAR_VELOCITY);
 }
 
 Vec3 Rigidbody::Position() const {
@@ -68,12 +73,12 @@ Quat Rigidbody::Rotation() const {
 
 void Rigidbody::MovePosition(const Vec3& position) {
   movePosition_ = position;
-  pending_ |= MOVE_POSITION;
+  Pend(MOVE_POSITION);
 }
 
 void Rigidbody::MoveRotation(const Quat& rotation) {
   moveRotation_ = glm::normalize(rotation);
-  pending_ |= MOVE_ROTATION;
+  Pend(MOVE_ROTATION);
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
@@ -91,12 +96,12 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
       impulse_ += force * def_.mass;
       break;
   }
-  pending_ |= ADD_FORCE;
+  Pend(ADD_FORCE);
 }
 
 void Rigidbody::WakeUp() {
   sleeping_ = false;
-  pending_ |= WAKE;
+  Pend(WAKE);
 }
 
 void Rigidbody::OnAttach() {

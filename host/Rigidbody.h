@@ -97,7 +97,8 @@ class Rigidbody : public Component {
     ADD_FORCE = 16,
     WAKE = 32,
   };
-  void Changed();  // a setting the body is built from changed
+  void Changed();            // a setting the body is built from changed
+  void Pend(uint8_t input);  // one of Pending
 
   RigidbodyDef def_;
   Vec3 velocity_{0.0f};

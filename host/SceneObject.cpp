@@ -5,6 +5,7 @@
 #include "host/Behaviour.h"
 #include "host/Check.h"
 #include "host/Engine.h"
+#include "host/PhysicsWorld.h"
 #include "host/World.h"
 
 namespace host {
@@ -32,12 +33,29 @@ Vec3 Transform::LossyScale() const {
 void Transform::SetPosition(const Vec3& world) {
   const SceneObject* parent = owner_.parent_;
   localPosition_ = parent == nullptr ? world : parent->transform_.InverseTransformPoint(world);
+  Written();
 }
 
 void Transform::SetRotation(const Quat& world) {
   const SceneObject* parent = owner_.parent_;
   const Quat q = glm::normalize(world);
   localRotation_ = parent == nullptr ? q : glm::inverse(parent->transform_.Rotation()) * q;
+  Written();
+}
+
+void Transform::TellPhysics() {
+  Engine::Instance().GetPhysics().Written(*this);
+}
+
+void Transform::CountSimulated(int32_t delta) {
+  if (delta == 0) return;
+  // A count can only be too high, never too low: a tree being deleted is cut from its parent
+  // before its components leave, so the parent keeps counting them (and passes on a few writes
+  // for nothing). Never below zero, whatever happens.
+  for (SceneObject* o = &owner_; o != nullptr; o = o->parent_) {
+    uint32_t& count = o->transform_.simulated_;
+    count = delta < 0 && count < static_cast<uint32_t>(-delta) ? 0 : count + delta;
+  }
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
@@ -76,10 +94,15 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   const Quat worldRot = Rotation();
   const Vec3 worldScale = LossyScale();
   const bool wasActive = owner_.ActiveInHierarchy();
-  if (owner_.parent_ != nullptr) std::erase(owner_.parent_->children_, &owner_);
+  const uint32_t simulated = simulated_;
+  if (owner_.parent_ != nullptr) {
+    owner_.parent_->transform_.CountSimulated(-static_cast<int32_t>(simulated));
+    std::erase(owner_.parent_->children_, &owner_);
+  }
   owner_.parent_ = newParent;
   if (newParent != nullptr) {
     newParent->children_.push_back(&owner_);
+    newParent->transform_.CountSimulated(static_cast<int32_t>(simulated));
     if (owner_.scene_ != newParent->scene_) owner_.SetSceneRecursive(newParent->scene_);
   }
   if (keepWorld) {
@@ -90,6 +113,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     localScale_ = Vec3(safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                        safeDiv(worldScale.z, parentScale.z));
   }
+  Written();
   const bool isActive = owner_.ActiveInHierarchy();
   if (wasActive != isActive) owner_.PropagateActive(isActive);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -13,6 +14,7 @@
 namespace host {
 
 class SceneObject;
+struct PhysicsBackend;
 
 // Position, rotation and scale of a scene object, relative to its parent (or to the world for a
 // root object). World values are derived by walking the parents, which are few.
@@ -25,9 +27,18 @@ class Transform {
   Vec3 LocalPosition() const { return localPosition_; }
   Quat LocalRotation() const { return localRotation_; }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Written();
+  }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    Written();
+  }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Written();
+  }
 
   Vec3 Position() const;
   Quat Rotation() const;
@@ -58,10 +69,21 @@ class Transform {
   int SiblingIndex() const;
 
  private:
+  friend struct PhysicsBackend;
+
+  // The physics world follows writes rather than comparing every body's pose at every step: a
+  // transform with simulated bodies or colliders on it or below it tells it of each write.
+  void Written() {
+    if (simulated_ != 0) TellPhysics();
+  }
+  void TellPhysics();
+  void CountSimulated(int32_t delta);  // on this transform and its ancestors
+
   SceneObject& owner_;
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = IdentityQuat();
   Vec3 localScale_{1.0f};
+  uint32_t simulated_ = 0;  // bodies and colliders in the physics world, here and below
 };
 
 // Scene handle of objects that survive scene loads.
@@ -197,6 +219,8 @@ class SceneObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
-inline Transform& Component::GetTransform() const { return object_->GetTransform(); }
+inline Transform& Component::GetTransform() const {
+  return object_->GetTransform();
+}
 
 }  // namespace host

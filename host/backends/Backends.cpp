@@ -1,6 +1,6 @@
 #include "host/backends/Backends.h"
 
-#include "host/PhysicsWorld.h"
+#include "host/backends/bullet/BulletPhysics.h"
 #include "host/backends/headless/HeadlessAudio.h"
 #include "host/backends/headless/HeadlessRenderer.h"
 #include "host/backends/sqlite/SqlitePrefStore.h"
@@ -14,7 +14,7 @@ Backends HeadlessBackends() {
 Backends WithHeadlessDefaults(Backends given) {
   if (!given.renderer) given.renderer = std::make_unique<HeadlessRenderer>();
   if (!given.audio) given.audio = std::make_unique<HeadlessAudio>();
-  if (!given.physics) given.physics = [] { return std::make_unique<PhysicsWorld>(); };
+  if (!given.physics) given.physics = [] { return MakeBulletPhysics(); };
   if (!given.prefs) {
     given.prefs = [](const std::filesystem::path& file, PrefDurability durability) {
       return std::make_unique<SqlitePrefStore>(file, durability);

@@ -293,6 +293,19 @@ TEST_P(ItemTest, ScaleEasesToItsTargetAndBackWhenFreed) {
   EXPECT_LT(glm::distance(item.GetTransform().LocalScale(), full), 0.01f);
 }
 
+// The ease ends: the scale comes to rest on its target, so the collider is not reshaped for
+// ever after.
+TEST_P(ItemTest, TheScaleEaseComesToRestOnItsTarget) {
+  Item& item = Spawn({0.0f, 0.5f, 0.0f});
+  item.SetScale(true, 0.5f);
+  Seconds(5.0f);
+  EXPECT_EQ(item.GetTransform().LocalScale(), item.targetScale);
+  item.SetFreeFromSlots();
+  Seconds(5.0f);
+  EXPECT_EQ(item.GetTransform().LocalScale(), item.defaultScale);
+  EXPECT_TRUE(item.isScaling);
+}
+
 TEST_P(ItemTest, GoReadyForDieParksTheItemInTheCoffin) {
   Item& item = Spawn({0.0f, 0.5f, 0.0f});
   host::Transform& coffin = Place({3.0f, 2.0f, -4.0f});

@@ -76,6 +76,15 @@ class PhysicsTest : public ::testing::Test {
     return items;
   }
 
+  // An item asleep on a floor whose top is y = 0.
+  host::Rigidbody& ItemAsleepOnAFloor() {
+    StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    host::Rigidbody& item = Item({0, 0.5f, 0});
+    Steps(200);
+    EXPECT_TRUE(item.IsSleeping());
+    return item;
+  }
+
   void Steps(int count) { engine_->RunFrames(count, STEP); }  // one fixed step a frame
 
   testing_support::TempDir dir_;
@@ -192,6 +201,52 @@ TEST_F(PhysicsTest, ATeleportedTransformMovesTheBodyThere) {
   Steps(150);
   EXPECT_NEAR(body.Position().x, 4.0f, 0.05f);
   EXPECT_LT(body.Position().y, 0.45f);
+}
+
+// The world learns of transforms written by game code on the objects above bodies and static
+// colliders too: moving a parent moves what is below it, asleep or not.
+TEST_F(PhysicsTest, MovingAParentTeleportsTheSleepingBodyBelowIt) {
+  StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  host::SceneObject& holder = host::CreateObject("Holder");
+  host::Rigidbody& body = Item({0, 0.5f, 0});
+  body.GetTransform().SetParent(&holder.GetTransform());
+  Steps(200);
+  ASSERT_TRUE(body.IsSleeping());
+  const Vec3 rested = body.Position();
+  holder.GetTransform().SetPosition({3, 2, 0});
+  Steps(1);
+  EXPECT_FALSE(body.IsSleeping());
+  EXPECT_NEAR(body.Position().x, rested.x + 3.0f, 1e-4f);
+  EXPECT_LT(body.Position().y, rested.y + 2.0f);  // falling from there
+  Steps(150);
+  EXPECT_NEAR(body.Position().y, rested.y, 0.03f);
+}
+
+TEST_F(PhysicsTest, AStaticColliderFollowsItsMovedParentAndWhatRestedOnItFalls) {
+  host::SceneObject& holder = host::CreateObject("Holder");
+  host::SceneObject& floor = StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  floor.GetTransform().SetParent(&holder.GetTransform());
+  host::Rigidbody& body = Item({0, 0.5f, 0});
+  Steps(200);
+  ASSERT_TRUE(body.IsSleeping());
+  holder.GetTransform().SetPosition({0, -1, 0});
+  Steps(100);
+  EXPECT_NEAR(floor.GetComponent<host::Collider>()->Bounds().Max().y, -1.0f, 1e-4f);
+  EXPECT_LT(body.Position().y, -0.5f);  // came to rest on the lowered floor
+  EXPECT_GT(body.GetObject().GetComponent<host::Collider>()->Bounds().Min().y, -1.03f);
+}
+
+// Re-parented without keeping its world pose, a body goes where its new parent puts it.
+TEST_F(PhysicsTest, ABodyReparentedWithoutItsWorldPoseGoesWithItsNewParent) {
+  host::Rigidbody& body =
+      Item({0, 10, 0}, host::IdentityQuat(), {.mass = 500.0f, .useGravity = false});
+  Steps(5);
+  host::SceneObject& holder = host::CreateObject("Holder");
+  holder.GetTransform().SetPosition({5, 0, 0});
+  body.GetTransform().SetParent(&holder.GetTransform(), false);
+  Steps(1);
+  EXPECT_NEAR(body.Position().x, 5.0f, 1e-4f);
+  EXPECT_NEAR(body.Position().y, 10.0f, 1e-4f);
 }
 
 TEST_F(PhysicsTest, AKinematicBodyFollowsMovesAndPushesWithoutBeingPushed) {
@@ -320,6 +375,43 @@ TEST_F(PhysicsTest, CollidersFollowTheObjectsScale) {
   EXPECT_NEAR(hull.Size().x, 2.0f * points.Size().x, 0.02f);
   EXPECT_NEAR(hull.Size().y, 2.0f * points.Size().y, 0.02f);
   EXPECT_NEAR(hull.Size().z, 2.0f * points.Size().z, 0.02f);
+}
+
+// An item resting on the floor and rescaled in one go rests on the floor at its new size: it
+// neither stays sunk in it nor hangs on the contacts of its old size.
+class RescaleTest : public PhysicsTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(RescaleTest, AnItemRescaledOnTheFloorRestsOnItAtItsNewSize) {
+  host::Rigidbody& item = ItemAsleepOnAFloor();
+  const host::Collider& collider = *item.GetObject().GetComponent<host::Collider>();
+  const Vec3 size = collider.Bounds().Size();
+  item.GetTransform().SetLocalScale(Vec3(GetParam()));
+  Steps(150);
+  const host::Bounds b = collider.Bounds();
+  EXPECT_NEAR(b.Min().y, 0.0f, 0.03f);
+  EXPECT_NEAR(b.Size().x, size.x * GetParam(), 0.02f);
+  EXPECT_LT(glm::length(item.Velocity()), 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RescaleTest, ::testing::Values(0.5f, 2.0f),
+                         [](const auto& test) { return test.param < 1 ? "Half" : "Double"; });
+
+// A scale that moves by less than a thousandth is no change for the physics: a resting item
+// stays asleep with the shape it had. A larger change reshapes it and wakes it.
+TEST_F(PhysicsTest, AScaleChangeBelowATolerancePassesTheShapeBy) {
+  host::Rigidbody& item = ItemAsleepOnAFloor();
+  const host::Collider& collider = *item.GetObject().GetComponent<host::Collider>();
+  const Vec3 size = collider.Bounds().Size();
+  for (int i = 1; i <= 5; ++i) {  // creeping up to 0.075 %, a step at a time
+    item.GetTransform().SetLocalScale(Vec3(1.0f + 0.00015f * static_cast<float>(i)));
+    Steps(1);
+    EXPECT_TRUE(item.IsSleeping()) << "after " << i;
+  }
+  EXPECT_EQ(collider.Bounds().Size(), size);
+  item.GetTransform().SetLocalScale(Vec3(1.01f));
+  Steps(1);
+  EXPECT_FALSE(item.IsSleeping());
+  EXPECT_NEAR(collider.Bounds().Size().x, size.x * 1.01f, 1e-4f);
 }
 
 TEST_F(PhysicsTest, AMeshHullKeepsAtMostSixtyFourPoints) {
