@@ -19,13 +19,15 @@ class TriggerVolume;
 // The simulation's knobs, in one place. The defaults are tuned on the item pile of
 // bench/physics_bench.cpp.
 struct PhysicsSettings {
-  int solverIterations = 10;       // contact solver passes per step (piles stack several deep)
-  float sleepLinearSpeed = 0.3f;   // m/s: a body slower than this ...
-  float sleepAngularSpeed = 0.5f;  // rad/s: ... and turning slower than this ...
-  float sleepTime = 0.5f;          // s: ... for this long sleeps (with all it touches)
-  float margin = 0.02f;            // m: collision skin of hulls and boxes, kept inside the shape
-  float friction = 0.6f;           // of every contact
-  float restitution = 0.0f;        // of every contact
+  int solverIterations = 10;      // contact solver passes per step (piles stack several deep)
+  float sleepLinearSpeed = 0.3f;  // m/s: a body slower than this ...
+  // rad/s: ... and turning slower than this (thin discs under a pile keep turning about
+  // their axis at up to 0.6 rad/s, which at 0.5 kept whole piles awake for good) ...
+  float sleepAngularSpeed = 0.8f;
+  float sleepTime = 0.5f;    // s: ... for this long sleeps (with all it touches)
+  float margin = 0.02f;      // m: collision skin of hulls and boxes, kept inside the shape
+  float friction = 0.6f;     // of every contact
+  float restitution = 0.0f;  // of every contact
 };
 
 // The rigid-body world of an engine: bodies, colliders and trigger volumes register here as
