@@ -40,26 +40,6 @@ void OnInterrupt(int) {
   g_interrupted = 1;
 }
 
-const char* StateName(GameState state) {
-  switch (state) {
-    case GameState::Intro:
-      return "intro";
-    case GameState::GamePlay:
-      return "playing";
-    case GameState::PowerUpShop:
-      return "power-up shop";
-    case GameState::Win:
-      return "won";
-    case GameState::MaxMoves:
-      return "out of moves";
-    case GameState::GameOver:
-      return "game over";
-    case GameState::OutOfTime:
-      return "out of time";
-  }
-  return "?";
-}
-
 }  // namespace
 
 std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
@@ -164,7 +144,7 @@ void Session::PrintStats(std::ostream& out) const {
       session != nullptr && MainManager::Instance()) {
     const MainManager& manager = *MainManager::Instance();
     where += fmt::format(", level {} ({}), {}", manager.CurrentLevelIndex + 1,
-                         GameModeName(manager.CurrentMode), StateName(session->CurrentState));
+                         GameModeName(manager.CurrentMode), GameStateName(session->CurrentState));
   }
   out << fmt::format(
       "frames: {}  main-thread CPU per frame: median {:.3f} ms, p95 {:.3f} ms  peak memory: "

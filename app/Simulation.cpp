@@ -21,19 +21,11 @@
 namespace plumvale {
 namespace {
 
+// How a run ended: its final state, or "stalled" when it never reached one.
 const char* Outcome(GameState state) {
-  switch (state) {
-    case GameState::Win:
-      return "won";
-    case GameState::MaxMoves:
-      return "out_of_moves";
-    case GameState::OutOfTime:
-      return "out_of_time";
-    case GameState::GameOver:
-      return "game_over";
-    default:
-      return "stalled";
-  }
+  const bool final = state == GameState::Win || state == GameState::MaxMoves ||
+                     state == GameState::OutOfTime || state == GameState::GameOver;
+  return final ? GameStateName(state) : "stalled";
 }
 
 }  // namespace

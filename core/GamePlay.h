@@ -29,6 +29,28 @@ enum class GameState {
   OutOfTime = 6
 };
 
+// The state as the tools print it: "intro", "playing", "power_up_shop", "won", "out_of_moves",
+// "game_over", "out_of_time".
+constexpr const char* GameStateName(GameState state) {
+  switch (state) {
+    case GameState::Intro:
+      return "intro";
+    case GameState::GamePlay:
+      return "playing";
+    case GameState::PowerUpShop:
+      return "power_up_shop";
+    case GameState::Win:
+      return "won";
+    case GameState::MaxMoves:
+      return "out_of_moves";
+    case GameState::GameOver:
+      return "game_over";
+    case GameState::OutOfTime:
+      return "out_of_time";
+  }
+  return "unknown";
+}
+
 enum class PowerUp { Lamp = 0, Tornado = 1 };
 
 enum class RiroEaseMode { Linear = 0, CubicIn = 1, CubicOut = 2, CubicInOut = 3 };

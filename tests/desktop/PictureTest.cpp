@@ -10,12 +10,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -29,6 +27,7 @@
 #include "host/Camera.h"
 #include "host/DataDir.h"
 #include "host/Engine.h"
+#include "host/Files.h"
 #include "host/MeshRenderer.h"
 #include "host/PrefStore.h"
 #include "host/Rect.h"
@@ -38,6 +37,7 @@
 #include "host/World.h"
 #include "host/backends/Backends.h"
 #include "host/backends/sdl_gl/Png.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 // Test names and messages say the mode.
@@ -62,15 +62,10 @@ bool Installed(const char* program) {
   return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-std::string Quote(const std::string& s) {
-  return "'" + s + "'";
-}
+using testing_support::ShellQuoted;
 
 std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return host::Files::ReadText(file).value_or("");
 }
 
 // The test's own folder for the program's pictures, data and log: private and new for every
@@ -113,10 +108,10 @@ std::string RunUnderVirtualDisplay(const std::string& arguments, const fs::path&
   const std::string asanOptions =
       std::string(asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
       "detect_leaks=0";
-  const std::string command = "ASAN_OPTIONS=" + Quote(asanOptions) + " xvfb-run -a -n " +
+  const std::string command = "ASAN_OPTIONS=" + ShellQuoted(asanOptions) + " xvfb-run -a -n " +
                               std::to_string(display) + " -s '-screen 0 1280x1024x24' " +
-                              Quote(PLUMVALE_BINARY) + " " + arguments + " >" +
-                              Quote(log.string()) + " 2>&1";
+                              ShellQuoted(PLUMVALE_BINARY) + " " + arguments + " >" +
+                              ShellQuoted(log.string()) + " 2>&1";
   if (std::system(command.c_str()) == 0) return {};
   return command + "\n" + ReadAll(log);
 }
@@ -320,8 +315,8 @@ TEST_P(PictureTest, TheFirstLevelIsDrawnWithItsItemsAndBoardParts) {
   const PictureFolder dir;
   const fs::path picture = dir / "shot.png";
   const std::string failed = RunUnderVirtualDisplay(
-      "--data-dir " + Quote((dir / "data").string()) + " --seed 5 --mute --size " +
-          PORTRAIT.Text() + " --screenshot " + Quote(picture.string()) + " --frames " +
+      "--data-dir " + ShellQuoted((dir / "data").string()) + " --seed 5 --mute --size " +
+          PORTRAIT.Text() + " --screenshot " + ShellQuoted(picture.string()) + " --frames " +
           std::to_string(FRAMES) + " --level 1 --mode " + GameModeName(mode),
       dir / "run.log", mode == GameMode::Normal ? 0 : 1);
   ASSERT_TRUE(failed.empty()) << failed;
@@ -343,19 +338,19 @@ TEST_P(PictureTest, AWindowResizedToLandscapeAndBackShowsTheWholeBoardEachTime) 
   const int wide = FRAMES / 2;  // the first frame at the landscape size
   const int back = FRAMES;      // the first frame upright again
   std::string failed = RunUnderVirtualDisplay(
-      "--data-dir " + Quote((dir / "data").string()) + level + " --size " + PORTRAIT.Text() +
+      "--data-dir " + ShellQuoted((dir / "data").string()) + level + " --size " + PORTRAIT.Text() +
           " --frames " + std::to_string(back + FRAMES / 2) + " --screenshot-at " +
-          Quote(std::to_string(wide - 1) + ":" + (dir / "upright.png").string()) + " --resize-at " +
-          std::to_string(wide) + ":" + LANDSCAPE.Text() + " --screenshot-at " +
-          Quote(std::to_string(back - 1) + ":" + (dir / "wide.png").string()) + " --resize-at " +
-          std::to_string(back) + ":" + PORTRAIT.Text() + " --screenshot " +
-          Quote((dir / "upright-again.png").string()),
+          ShellQuoted(std::to_string(wide - 1) + ":" + (dir / "upright.png").string()) +
+          " --resize-at " + std::to_string(wide) + ":" + LANDSCAPE.Text() + " --screenshot-at " +
+          ShellQuoted(std::to_string(back - 1) + ":" + (dir / "wide.png").string()) +
+          " --resize-at " + std::to_string(back) + ":" + PORTRAIT.Text() + " --screenshot " +
+          ShellQuoted((dir / "upright-again.png").string()),
       dir / "resized.log", offset);
   ASSERT_TRUE(failed.empty()) << failed;
-  failed = RunUnderVirtualDisplay("--data-dir " + Quote((dir / "data-wide").string()) + level +
-                                      " --size " + LANDSCAPE.Text() + " --frames " +
+  failed = RunUnderVirtualDisplay("--data-dir " + ShellQuoted((dir / "data-wide").string()) +
+                                      level + " --size " + LANDSCAPE.Text() + " --frames " +
                                       std::to_string(wide) + " --screenshot " +
-                                      Quote((dir / "started-wide.png").string()),
+                                      ShellQuoted((dir / "started-wide.png").string()),
                                   dir / "started-wide.log", offset);
   ASSERT_TRUE(failed.empty()) << failed;
 
