@@ -2,6 +2,7 @@
 
 #include <string>
 #include "app/GamePlayScene.h"
+#include "app/RunWideScreens.h"
 
 #include "core/Core.h"
 #include "core/Informations.h"
@@ -39,6 +40,12 @@ struct CoreSceneValues {
 
 }  // namespace
 
+host::AudioClipPtr EffectClip(const char* name, float seconds) {
+  host::Audio& audio = host::Audio::Get();
+  if (host::AudioClipPtr clip = audio.FindClip(name)) return clip;
+  return audio.AddClip(host::AudioClip{.name = name, .lengthSeconds = seconds});
+}
+
 void BuildSfxs() {
   struct Effect {
     const char* name;
@@ -58,12 +65,9 @@ void BuildSfxs() {
   };
   auto& root = host::CreateObject("SfxsManager");
   host::DontDestroyOnLoad(root);
-  host::Audio& audio = host::Audio::Get();
   root.AddConfigured<SfxsManager>([&](SfxsManager& sfx) {
     for (const Effect& effect : EFFECTS) {
-      host::AudioClipPtr clip = audio.FindClip(effect.name);
-      if (!clip)
-        clip = audio.AddClip(host::AudioClip{.name = effect.name, .lengthSeconds = effect.seconds});
+      host::AudioClipPtr clip = EffectClip(effect.name, effect.seconds);
       auto& child = host::CreateObject(effect.name, &root.GetTransform());
       sfx.*effect.source = &child.AddComponent<host::AudioSource>(
           host::AudioSourceDef{.clip = clip, .volume = 1.0f, .loop = false, .group = "Sfx"});
@@ -77,7 +81,9 @@ namespace {
 void BuildCore() {
   const auto& values = host::Resources::Load<CoreSceneValues>("scenes/Core");
   auto& coreObject = host::CreateObject("Core");
-  coreObject.AddComponent<Core>().FirstScene = values.firstScene;
+  Core& core = coreObject.AddComponent<Core>();
+  core.FirstScene = values.firstScene;
+  core.BlackPageRefrence = &BuildRunWideScreens();
   auto& manager = host::CreateObject("MainManager");
   host::DontDestroyOnLoad(manager);
   manager.AddComponent<MainManager>();

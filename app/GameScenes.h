@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/AudioClip.h"
+
 namespace host {
 class SceneLoader;
 }
@@ -8,6 +10,10 @@ namespace plumvale {
 
 // Registers the game's scene builders and their build order ("Core" first).
 void RegisterGameScenes(host::SceneLoader& loader);
+
+// The engine's clip of this name; when it has none (the tests' engines make no sounds), a silent
+// stand-in of `seconds`, so that a source plays (and is heard playing) all the same.
+host::AudioClipPtr EffectClip(const char* name, float seconds);
 
 // The shared sound effects of the start-up scene (SfxsManager): one source per effect, routed to
 // the effects group, surviving scene loads.

@@ -11,7 +11,7 @@ class Core : public SceneController {
   Core() { SceneType = SceneEnum::Core; }
   static Core* Instance() { return _instance; }
 
-  BlackPage* BlackPageRefrence = nullptr;  // PENDING(curtain): the loading curtain
+  BlackPage* BlackPageRefrence = nullptr;  // the loading curtain; none: loads start at once
   SceneEnum FirstScene = SceneEnum::Menu;  // where a returning player is sent
 
   void OnCreate() override;

@@ -21,6 +21,7 @@
 #include "host/Random.h"
 #include "host/SceneObject.h"
 #include "host/Time.h"
+#include "screens/CoinSystem.h"
 #include "screens/SfxsManager.h"
 
 void GamePlay::OnCreate() {
@@ -49,7 +50,7 @@ void GamePlay::Init() {
     Scenes::Load(SceneEnum::Menu, true);
     return;
   }
-  // PENDING(wallet): show the coin counter (CoinSystem.SetState(IsShowen)) here.
+  if (CoinSystem* wallet = CoinSystem::Instance()) wallet->SetState(VisibilityState::IsShowen);
   CurrentState = GameState::Intro;
   Matches.clear();
   const MainManager& manager = *MainManager::Instance();

@@ -10,6 +10,8 @@
 #include "host/Errors.h"
 #include "host/Log.h"
 #include "host/PrefStore.h"
+#include "screens/CoinSystem.h"
+#include "screens/CoinVisualizer.h"
 
 void MainManager::OnCreate() {
   _instance = this;
@@ -92,14 +94,23 @@ void MainManager::PlayGame() {
 }
 
 void MainManager::AddCoin(int32_t value, const host::Vec3& pos) {
-  // PENDING(coin flight): five coins fly from `pos` to the wallet's counter and credit the wallet
-  // when they land; until then the coins arrive at once.
-  (void)pos;  // PENDING(coin flight)
-  AddCoin(value);
+  CoinVisualizer* flights = CoinVisualizer::Instance();
+  const CoinSystem* wallet = CoinSystem::Instance();
+  if (flights == nullptr || wallet == nullptr) {
+    AddCoin(value);  // nothing to fly: the coins arrive at once
+    return;
+  }
+  flights->ShowCoin(pos, wallet->GetWorldCoinPos(), COIN_AWARD_FLIGHT, [value] {
+    if (MainManager* manager = Instance()) manager->AddCoin(value);
+  });
 }
 
 void MainManager::AddCoin(int32_t value) {
-  (void)value;  // PENDING(wallet): CoinSystem.Add(value)
+  if (CoinSystem* wallet = CoinSystem::Instance()) {
+    wallet->Add(value);
+    return;
+  }
+  host::Log::Warning(fmt::format("No wallet to credit {} coins to.", value));
 }
 
 void MainManager::LoadMainMenu(int32_t target) {

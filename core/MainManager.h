@@ -59,7 +59,8 @@ class MainManager : public host::Behaviour {
   // Chooses a level and starts it; an index outside the catalogue throws and changes nothing.
   void PlayLevel(int32_t index);
   void PlayGame();
-  // Coins fly from `pos` to the wallet's counter, then the wallet is credited.
+  // Coins fly from `pos` (world units: screen pixels for a point of the user interface) to the
+  // wallet's counter, and the wallet is credited when the first lands.
   void AddCoin(int32_t value, const host::Vec3& pos);
   void AddCoin(int32_t value);
   void LoadMainMenu(int32_t target);
@@ -74,6 +75,7 @@ class MainManager : public host::Behaviour {
 
   static constexpr const char* CURRENT_MODE_KEY = "CurrentModeInfo";
   static constexpr const char* PLAY_GAME_COUNT_KEY = "PlayGameCount";
+  static constexpr int32_t COIN_AWARD_FLIGHT = 5;  // coins that fly for one award
 
  private:
   static inline MainManager* _instance = nullptr;

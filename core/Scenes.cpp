@@ -3,6 +3,8 @@
 #include "core/Core.h"
 #include "core/MainManager.h"
 #include "host/Engine.h"
+#include "screens/BlackPage.h"
+#include "screens/CoinSystem.h"
 
 Scenes::FlowState& Scenes::State() {
   return host::Engine::Instance().State<FlowState>();
@@ -25,11 +27,24 @@ void Scenes::SetCatchScene(SceneEnum scene) {
   State()._catchSceneEnum = scene;
 }
 
+namespace {
+
+BlackPage* Curtain() {
+  return Core::Instance() != nullptr ? Core::Instance()->BlackPageRefrence : nullptr;
+}
+
+void SetCoinCounter(VisibilityState state) {
+  if (CoinSystem* wallet = CoinSystem::Instance()) wallet->SetState(state);
+}
+
+}  // namespace
+
 void Scenes::Load(SceneEnum scene, bool withBlackPage) {
-  // PENDING(curtain): with withBlackPage and a core object, the curtain closes first and the
-  // load starts when it covers the screen; until then a load starts at once, as it does when no
-  // core object exists.
-  (void)withBlackPage;  // PENDING(curtain)
+  if (BlackPage* curtain = Curtain(); withBlackPage && curtain != nullptr) {
+    // The old scene stays on screen until the curtain covers it; only then is it replaced.
+    curtain->Show([scene] { StartLoad(scene); }, true);
+    return;
+  }
   StartLoad(scene);
 }
 
@@ -50,11 +65,11 @@ void Scenes::SceneLoaded(SceneEnum scene) {
   state._currentScene = scene;
   switch (scene) {
     case SceneEnum::GamePlay:
-      // PENDING(wallet): show the coin counter (CoinSystem.SetState(IsShowen)) here.
+      SetCoinCounter(VisibilityState::IsShowen);
       if (MainManager::Instance() != nullptr) (void)MainManager::Instance()->CanPlayAds();
       return;
     case SceneEnum::Menu:
-      // PENDING(wallet): show the coin counter here.
+      SetCoinCounter(VisibilityState::IsShowen);
       return;
     case SceneEnum::Core:
       if (!state._catchScene.empty()) {
@@ -65,14 +80,19 @@ void Scenes::SceneLoaded(SceneEnum scene) {
       } else if (MainManager::Instance() != nullptr) {
         MainManager::Instance()->PlayLevel(0);  // a new player goes straight into level 1
       }
+      SetCoinCounter(VisibilityState::IsHidden);
       return;
   }
 }
 
 void Scenes::HideBlackPage() {
-  // PENDING(curtain): when the curtain is down it opens first and announces the scene when it
-  // has; with no curtain down the scene is announced at once.
-  State()._onLoadSceneEvent.Invoke(State()._currentScene);
+  // The scene is announced as the player first sees it: once the curtain has opened.
+  const auto announce = [] { State()._onLoadSceneEvent.Invoke(State()._currentScene); };
+  if (BlackPage* curtain = Curtain(); curtain != nullptr && curtain->IsBlack()) {
+    curtain->Hide(announce);
+    return;
+  }
+  announce();
 }
 
 void Scenes::LoadAdditive(const std::string& name) {

@@ -336,6 +336,15 @@ std::vector<float> ClickButton() {
   return out;
 }
 
+std::vector<float> Coin() {
+  auto out = Silence(0.35);
+  // B6 then E7, a fourth up and quick: the bright ping of a coin landing.
+  AddNote(out, AudioSynth::EFFECT_RATE, {0.0, 0.12, 95, 0.7f, Timbre::Bell}, false);
+  AddNote(out, AudioSynth::EFFECT_RATE, {0.05, 0.30, 100, 1.0f, Timbre::Bell}, false);
+  Normalize(out, 0.5f);
+  return out;
+}
+
 std::vector<float> Win() {
   const int rate = AudioSynth::EFFECT_RATE;
   auto out = Silence(2.0);
@@ -452,6 +461,7 @@ const Recipe RECIPES[] = {
     {"WrongMatch", AudioSynth::EFFECT_RATE, 0.42, WrongMatch},
     {"ClickButton", AudioSynth::EFFECT_RATE, 0.06, ClickButton},
     {"Win", AudioSynth::EFFECT_RATE, 2.0, Win},
+    {"Coin", AudioSynth::EFFECT_RATE, 0.35, Coin},
     {"MenuMusic", AudioSynth::MUSIC_RATE, MENU_SONG_SECONDS, MenuMusic},
     {"GameMusic", AudioSynth::MUSIC_RATE, GAME_SONG_SECONDS, GameMusic},
 };

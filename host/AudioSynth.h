@@ -9,7 +9,7 @@ namespace host {
 
 class Audio;
 
-// The game's sounds, made from code when the program starts (no sound files ship): nine short
+// The game's sounds, made from code when the program starts (no sound files ship): ten short
 // effects and two music loops, as PCM clips. Deterministic: the same samples every run, so the
 // headless program, the desktop and the tests all hear the same clips. Every clip peaks below
 // full scale (|sample| ≤ 0.9) and fades in and out without clicks; the loops are seamless (a
@@ -17,9 +17,9 @@ class Audio;
 //
 // Effects (44.1 kHz): GrabItem (soft click), DropItem (thud), TapItem (soft pop), DropInHole
 // (a bloop down into the hole), Matched (a rising chime), Poof (a puff of air), WrongMatch (a
-// low double buzz), ClickButton (a tick), Win (a fanfare). Loops (22.05 kHz, half the memory
-// of a full-rate loop and enough for their soft timbres): MenuMusic (calm, 100 BPM, 4 bars,
-// 9.6 s) and GameMusic (bouncier, 116 BPM, 4 bars, 8.3 s).
+// low double buzz), ClickButton (a tick), Win (a fanfare), Coin (a bright ping). Loops (22.05 kHz,
+// half the memory of a full-rate loop and enough for their soft timbres): MenuMusic (calm, 100 BPM,
+// 4 bars, 9.6 s) and GameMusic (bouncier, 116 BPM, 4 bars, 8.3 s).
 class AudioSynth {
  public:
   static constexpr int EFFECT_RATE = 44100;  // samples per second

@@ -19,6 +19,7 @@
 #include "host/Log.h"
 #include "host/PrefStore.h"
 #include "host/World.h"
+#include "screens/BlackPage.h"
 #include "support/CaseNames.h"
 
 namespace {
@@ -28,11 +29,14 @@ using Names = std::vector<std::string>;
 class SceneFlowTest : public game_test::GameTest {
  protected:
   // Runs until no load has been pending for a while: the scene that came last has started and
-  // asked for nothing more.
+  // asked for nothing more (a load asked for waits behind the closing curtain first).
   void Settle() {
     int quiet = 0;
     ASSERT_TRUE(RunUntil([this, &quiet] {
-      const bool idle = !engine->Scenes().LoadPending() && Scenes::currentAsync() == nullptr;
+      const BlackPage* curtain =
+          Core::Instance() != nullptr ? Core::Instance()->BlackPageRefrence : nullptr;
+      const bool idle = !engine->Scenes().LoadPending() && Scenes::currentAsync() == nullptr &&
+                        (curtain == nullptr || !curtain->IsBlack());
       quiet = idle ? quiet + 1 : 0;
       return quiet > 10;
     }));

@@ -73,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(GameSounds, AudioSynthTest,
                                            SoundCase{"WrongMatch", 44100, 0.2f, 0.8f, false},
                                            SoundCase{"ClickButton", 44100, 0.03f, 0.15f, false},
                                            SoundCase{"Win", 44100, 1.0f, 3.0f, false},
+                                           SoundCase{"Coin", 44100, 0.2f, 0.6f, false},
                                            SoundCase{"MenuMusic", 22050, 6.0f, 30.0f, true},
                                            SoundCase{"GameMusic", 22050, 6.0f, 30.0f, true}),
                          [](const ::testing::TestParamInfo<SoundCase>& p) {
@@ -95,7 +96,7 @@ TEST(AudioSynthNamesTest, TheGameClipsReplaceClipsOfTheSameNameInTheEngine) {
   engine.GetAudio().AddClip(host::AudioClip{.name = "Win", .lengthSeconds = 1.5f});  // a stand-in
 
   host::AudioSynth::AddGameClips(engine.GetAudio());
-  ASSERT_EQ(host::AudioSynth::Names().size(), 11u);
+  ASSERT_EQ(host::AudioSynth::Names().size(), 12u);
   for (std::string_view name : host::AudioSynth::Names()) {
     const host::AudioClipPtr clip = engine.GetAudio().FindClip(name);
     ASSERT_NE(clip, nullptr) << name;
