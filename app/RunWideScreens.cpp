@@ -36,15 +36,15 @@ const host::CanvasDef RUN_WIDE_CANVAS{.referenceResolution = {1080.0f, 1920.0f},
 // The authored values of the wallet and the coin flights (scenes/Core.json, members "Wallet"
 // and "CoinFlights"; documented in data/scenes/Core.md).
 struct WalletValues {
-  int32_t defualValue = 10000;
-  float lerpDuration = 0.6f;
-  host::Vec2 counterPosition{24.0f, -24.0f};  // canvas units, the top left corner from the screen's
-  host::Vec2 counterSize{300.0f, 100.0f};
-  int32_t poolSize = 20;
-  float coinSize = 84.0f;
-  float curveDepth = 150.0f;
-  float spawnDelay = 0.08f;
-  float moveDuration = 0.8f;
+  int32_t defualValue = 0;
+  float lerpDuration = 0.0f;
+  host::Vec2 counterPosition{0.0f};  // canvas units, top left corner from the screen's
+  host::Vec2 counterSize{0.0f};
+  int32_t poolSize = 0;
+  float coinSize = 0.0f;
+  float curveDepth = 0.0f;
+  float spawnDelay = 0.0f;
+  float moveDuration = 0.0f;
 
   static WalletValues FromData(const host::DataReader& data);
 };
@@ -123,7 +123,7 @@ void BuildCounter(host::SceneObject& canvas, const WalletValues& values) {
   auto& boardAnimator = board.AddComponent<host::Animator>("CounterBoard");
 
   // The icon is a square at the left end, as tall as most of the board; the number fills the
-  // rest, its line most of the board's height.
+  // rest, its line half the board's height, so that seven digits still fit while it pulses.
   const float height = values.counterSize.y;
   const float icon = 0.84f * height;
   const float inset = 0.5f * (height - icon);
@@ -144,7 +144,7 @@ void BuildCounter(host::SceneObject& canvas, const WalletValues& values) {
                              .anchoredPosition = host::Vec2(0.5f * (left - right), 0.0f),
                              .sizeDelta = host::Vec2(-(left + right), 0.0f)});
   auto& text = label.AddComponent<host::UIText>(
-      host::UITextDef{.fontSize = 0.56f * height, .color = host::Color::White()});
+      host::UITextDef{.fontSize = 0.5f * height, .color = host::Color::White()});
   auto& textAnimator = label.AddComponent<host::Animator>("Dance");
 
   host::AudioSource& use = Sound(counter, "UseSfx", "Coin", 0.35f);
