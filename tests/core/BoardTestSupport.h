@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ModePrinter.h"
 #include "app/BoardBuilders.h"
 #include "app/GameScenes.h"
 #include "core/GameMode.h"
@@ -20,7 +21,6 @@
 #include "host/Rigidbody.h"
 #include "host/World.h"
 #include "host/backends/headless/HeadlessAudio.h"
-#include "ModePrinter.h"
 #include "support/EngineFixture.h"
 
 namespace board_test {
@@ -68,13 +68,6 @@ class BoardTest : public testing_support::EngineTest {
   // The shipped values of the hole and the slot bar (data/scenes/GamePlay.json).
   static const plumvale::BoardValues& ShippedBoard() {
     return host::Resources::Load<plumvale::BoardValues>("scenes/GamePlay");
-  }
-
-  // Runs whole frames until `seconds` of game time have passed.
-  void Seconds(float seconds) { Frames(static_cast<int>(std::ceil(seconds / FRAME))); }
-
-  size_t Plays(const std::string& clip) const {
-    return dynamic_cast<host::HeadlessAudio&>(engine->GetAudio().Output()).PlayCount(clip);
   }
 
   bool Logged(const std::string& error) const {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ModePrinter.h"
 #include "app/GameScenes.h"
 #include "app/LevelStart.h"
 #include "core/CameraManager.h"
@@ -40,7 +41,6 @@
 #include "host/ScriptedPointer.h"
 #include "host/Time.h"
 #include "host/backends/headless/HeadlessAudio.h"
-#include "ModePrinter.h"
 #include "support/EngineFixture.h"
 
 namespace game_test {
@@ -98,18 +98,6 @@ class GameTest : public testing_support::EngineTest {
     change(*table);
     Informations::SetInstanceForTests(std::move(table));
   }
-
-  // Runs frames until `done` holds (checked before each frame); false after `maxFrames`.
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      engine->RunFrame(FRAME);
-    }
-    return done();
-  }
-
-  // Whole frames covering `seconds` of game time.
-  void Seconds(float seconds) { Frames(static_cast<int>(std::ceil(seconds / FRAME))); }
 
   // A returning player (level progress `currentLevel`) in `mode` boots into the menu.
   void BootToMenu(GameMode mode, int32_t currentLevel = 1) {
@@ -190,10 +178,6 @@ class GameTest : public testing_support::EngineTest {
   void PlayPointer(int after = 1) {
     RunUntil([this] { return Pointer().Done(); });
     Frames(after);
-  }
-
-  size_t Plays(const std::string& clip) const {
-    return dynamic_cast<host::HeadlessAudio&>(engine->GetAudio().Output()).PlayCount(clip);
   }
 
   std::vector<std::string> loadedScenes;  // names, in the order their loads finished

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ struct UseCase {
   const char* sound;  // the one sound played, or null
   bool alert;
 };
+
+void PrintTo(const UseCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class UseTest : public WalletTest, public ::testing::WithParamInterface<UseCase> {};
 
@@ -117,6 +122,10 @@ struct AddCase {
   bool credited;
 };
 
+void PrintTo(const AddCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class AddTest : public WalletTest, public ::testing::WithParamInterface<AddCase> {};
 
 TEST_P(AddTest, TheBalanceNeverWraps) {
@@ -148,6 +157,10 @@ struct CommaCase {
   int32_t n;
   std::string text;
 };
+
+void PrintTo(const CommaCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CommaTest : public ::testing::TestWithParam<CommaCase> {};
 
@@ -204,9 +217,12 @@ TEST_F(CoinSystemTest, WhileShownAChangeCountsFromTheOldBalanceToTheNew) {
   EXPECT_FALSE(wallet.IsCountingUp());
 }
 
-TEST_F(CoinSystemTest, ACountShorterThanAFrameEndsOnItsFirstFrame) {
-  CoinSystem& wallet = MakeWallet([](CoinSystem& w) { w.LerpDuration = 0.001f; });
-  wallet.SetCoin(10);
+// A count that takes less than a frame, or no time at all, ends on its first frame.
+class ShortCountTest : public WalletTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ShortCountTest, EndsOnItsFirstFrameShowingTheTarget) {
+  const float duration = GetParam();
+  CoinSystem& wallet = MakeWallet([duration](CoinSystem& w) { w.LerpDuration = duration; });
   wallet.SetState(VisibilityState::IsShowen);
   bool done = false;
 
@@ -216,17 +232,11 @@ TEST_F(CoinSystemTest, ACountShorterThanAFrameEndsOnItsFirstFrame) {
   EXPECT_EQ(Label(), "5,000");
   EXPECT_TRUE(done);
   EXPECT_FALSE(Dancing());
+  EXPECT_FALSE(wallet.IsCountingUp());
 }
 
-TEST_F(CoinSystemTest, ACountOfNoDurationEndsOnItsFirstFrame) {
-  CoinSystem& wallet = MakeWallet([](CoinSystem& w) { w.LerpDuration = 0.0f; });
-  wallet.SetState(VisibilityState::IsShowen);
-
-  wallet.goLerp(0, 77);
-  Frames(1);
-
-  EXPECT_EQ(Label(), "77");
-}
+INSTANTIATE_TEST_SUITE_P(Durations, ShortCountTest, ::testing::Values(0.001f, 0.0f, -1.0f),
+                         testing_support::PrintedName());
 
 TEST_F(CoinSystemTest, ASecondChangeDuringACountStartsFromTheBalanceBeforeIt) {
   CoinSystem& wallet = MakeWallet([](CoinSystem& w) { w.LerpDuration = 1.0f; });

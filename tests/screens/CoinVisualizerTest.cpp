@@ -2,6 +2,7 @@
 // arrival callback exactly once, whether batches overlap or the pool runs dry.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct PathCase {
   host::Vec3 start;
   host::Vec3 target;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FlightPathTest : public ::testing::TestWithParam<PathCase> {};
 

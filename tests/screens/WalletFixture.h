@@ -3,11 +3,10 @@
 // A coin counter and a pool of flying coins on a canvas of their own, over a headless engine
 // with the shipped animation controllers; sounds are silent clips whose plays are recorded.
 //   class PurseTest : public screens_test::WalletTest {};
-//   TEST_F(PurseTest, ...) { Wallet().Add(5); Frames(3); EXPECT_EQ(Label(), "10,005"); }
+//   TEST_F(PurseTest, ...) { MakeWallet().Add(5); EXPECT_EQ(Label(), "10,005"); }
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,7 +23,6 @@
 #include "host/UIImage.h"
 #include "host/UIText.h"
 #include "host/World.h"
-#include "host/backends/headless/HeadlessAudio.h"
 #include "screens/CoinSystem.h"
 #include "screens/CoinVisualizer.h"
 #include "screens/CoinVisualizer_Coin.h"
@@ -104,21 +102,6 @@ class WalletTest : public testing_support::EngineTest {
   static CoinSystem& Wallet() { return *CoinSystem::Instance(); }
   static std::string Label() { return Wallet().CoinText->Text(); }
   static bool Dancing() { return Wallet().TextAnimator->GetBool("Dance"); }
-
-  size_t Plays(const char* clip) const {
-    return dynamic_cast<host::HeadlessAudio&>(engine->GetAudio().Output()).PlayCount(clip);
-  }
-
-  // Whole frames covering `seconds` of game time.
-  void Seconds(float seconds) { Frames(static_cast<int>(std::ceil(seconds / FRAME))); }
-  // Runs frames until `done` holds (checked before each frame); false after `maxFrames`.
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      engine->RunFrame(FRAME);
-    }
-    return done();
-  }
 
  private:
   static host::SceneObject& Child(const std::string& name, host::SceneObject& parent) {

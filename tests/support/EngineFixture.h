@@ -9,15 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/Audio.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/backends/Backends.h"
+#include "host/backends/headless/HeadlessAudio.h"
 #include "support/TempDir.h"
 
 namespace testing_support {
@@ -76,6 +80,20 @@ class EngineTest : public ::testing::Test {
 
   // Runs `count` frames of 1/60 s each.
   void Frames(int count) { engine->RunFrames(count, FRAME); }
+  // Whole frames covering `seconds` of game time.
+  void Seconds(float seconds) { Frames(static_cast<int>(std::ceil(seconds / FRAME))); }
+  // Runs frames until `done` holds (checked before each frame); false after `maxFrames`.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      engine->RunFrame(FRAME);
+    }
+    return done();
+  }
+  // How often the clip of this name has started playing (the headless output records plays).
+  size_t Plays(std::string_view clip) const {
+    return dynamic_cast<host::HeadlessAudio&>(engine->GetAudio().Output()).PlayCount(clip);
+  }
 
   TempDir dataDir;  // declared first: it outlives the engine
   LogRecorder logs;
