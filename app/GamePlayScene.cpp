@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/BoardBuilders.h"
+#include "app/PlayHud.h"
+#include "app/StarBuilders.h"
 #include "core/ArtUtil.h"
 #include "core/CameraManager.h"
 #include "core/Environment.h"
@@ -127,6 +129,8 @@ void BuildGamePlayScene() {
   BuildCamera(data.Object("Camera"));
   BuildBoard(data.Object("Board"));
   const BoardParts board = BuildBoardParts();
+  host::Canvas& hud = BuildPlayHud();
+  const StarParts stars = BuildStars(hud);
 
   const host::DataReader session = data.Object("Session");
   std::vector<host::Vec3> tutorialPlaces = ReadTutorialPlaces(data);
@@ -138,6 +142,8 @@ void BuildGamePlayScene() {
     g._tutorialPlaces = std::move(tutorialPlaces);
     g.m_hole = board.hole;
     g.m_slots = board.slots;
+    g.StarCombo = stars.starCombo;
+    g._starSystem = stars.starSystem;
     // PENDING(board picture): DeckImage, the picture of the board shown in mode Normal.
   });
 

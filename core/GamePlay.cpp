@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 #include <cmath>
+#include <utility>
 
 #include "core/CameraManager.h"
 #include "core/Core.h"
+#include "core/GamePlayStarSystem.h"
 #include "core/Hole.h"
 #include "core/Informations.h"
 #include "core/Item.h"
@@ -13,6 +15,7 @@
 #include "core/MainManager.h"
 #include "core/Scenes.h"
 #include "core/SlotsManager.h"
+#include "core/StarCombo.h"
 #include "host/Engine.h"
 #include "host/Input.h"
 #include "host/Log.h"
@@ -262,10 +265,11 @@ void GamePlay::OpenPowerUpShop(PowerUp pType) {
 }
 
 void GamePlay::ItemMatched(int32_t index, const host::Vec3& p) {
-  (void)p;  // PENDING(stars): StarCombo.OnGetMatch() and _starSystem.MakeMove(p) after the count
   if (index < 0 || static_cast<size_t>(index) >= Matches.size()) return;
   Matches[static_cast<size_t>(index)].IsDone = true;
   ++mathedCount;
+  if (StarCombo != nullptr) StarCombo->OnGetMatch();
+  if (_starSystem != nullptr) _starSystem->MakeMove(p);
   WinCheck();
 }
 
@@ -291,7 +295,8 @@ void GamePlay::goToWin() {
   reward.levelIndex = manager.CurrentLevelIndex;
   if (CanGetRewardCoin()) {
     reward.coinReward = economy.Win_Level_Normal_Coin;
-    reward.starCount = 0;  // PENDING(stars): the star counter's _currentStar, added to the chest
+    reward.starCount = _starSystem != nullptr ? _starSystem->GetCurrentStar() : 0;
+    // PENDING(star chest): StarChest.AddStar(reward.starCount) here.
     const int32_t seconds = host::RoundToInt(_gameTime);
     if (seconds >= 1) {
       reward.moves = economy.TIME_REWARD_Coin * host::RoundToInt(_gameTime / 15.0f);
@@ -327,8 +332,11 @@ Item* GamePlay::GetSisterItem(Item* i1) const {
 }
 
 void GamePlay::StarBoardGoZero(float t, std::function<void()> end) {
-  (void)t;  // PENDING(stars): the star board counts down over t seconds before `end`
-  if (end) end();
+  if (_starSystem != nullptr) {
+    _starSystem->StarBoardGoZero(t, std::move(end));
+  } else if (end) {
+    end();
+  }
 }
 
 void GamePlay::GetOutSlots() {

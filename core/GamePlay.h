@@ -12,9 +12,11 @@
 #include "host/Ref.h"
 #include "host/Routine.h"
 
+class GamePlayStarSystem;
 class Item;
 class Hole;
 class SlotsManager;
+class StarCombo;
 namespace host {
 class SceneObject;
 }
@@ -86,6 +88,8 @@ class GamePlay : public SceneController {
   GameState CurrentState = GameState::Intro;
   Hole* m_hole = nullptr;
   SlotsManager* m_slots = nullptr;
+  ::StarCombo* StarCombo = nullptr;  // the combo bar beside the star board
+  GamePlayStarSystem* _starSystem = nullptr;
   host::SceneObject* DeckImage = nullptr;  // the board picture, shown only in mode Normal
   float SpawnHeight = 2.0f;
   bool IsPuase = false;

@@ -370,7 +370,7 @@ TEST_P(WinRewardTest, TheTimeBonusRoundsTheSecondsLeft) {
   EXPECT_EQ(r.coinReward, Economy().Win_Level_Normal_Coin);
   EXPECT_EQ(r.moves, Economy().TIME_REWARD_Coin * c.timeBonusUnits);
   EXPECT_EQ(r.haveCoinMove, c.haveCoinMove);
-  EXPECT_EQ(r.starCount, 0);
+  EXPECT_EQ(r.starCount, 1) << "one match, the first of a chain";
   EXPECT_EQ(r.total, r.coinReward + r.moves + r.starCount);
   EXPECT_TRUE(level.IsDone());
   EXPECT_EQ(LevelDataBase::Instance().CurrentLevel(), 1);
