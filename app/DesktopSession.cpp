@@ -6,6 +6,8 @@
 #include <chrono>
 #include <iostream>
 
+#include "app/CommandLine.h"
+#include "app/ContentErrorScreen.h"
 #include "host/Audio.h"
 #include "host/AudioSynth.h"
 #include "host/Engine.h"
@@ -100,6 +102,13 @@ void DesktopSession::PrintStats(std::ostream& out) const {
       "UI items, {} particles, {} meshes on the card\n",
       Percentile(submit_, 0.5), Percentile(submit_, 0.95), last.meshDraws, last.drawCalls,
       last.uiDraws, last.particles, last.cachedMeshes);
+}
+
+void DesktopSession::ShowContentError(const std::string& message) {
+  if (Photographed()) return;
+  const ContentErrorScreen screen(message);
+  engine_.RunFrame(NextFrame());  // a first frame that shows it, before any answer is read
+  while (!engine_.QuitRequested() && !screen.Over()) engine_.RunFrame(NextFrame());
 }
 
 int DesktopSession::Finish() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/Session.h"
@@ -35,6 +36,9 @@ class DesktopSession : public Session {
   void FrameDone() override;
   void PrintStats(std::ostream& out) const override;
   int Finish() override;
+  // A window shows the message until the player answers or it has been up a while; a session
+  // taking screenshots has no window to show it in.
+  void ShowContentError(const std::string& message) override;
 
  private:
   bool Photographed() const { return options_.screenshot || !options_.screenshotAt.empty(); }

@@ -27,7 +27,7 @@ SceneEnum SceneFromName(const host::DataReader& data, const std::string& member)
   for (SceneEnum scene : {SceneEnum::Core, SceneEnum::Menu, SceneEnum::GamePlay}) {
     if (Scenes::GetSceneName(scene) == name) return scene;
   }
-  throw host::DataError(data.Path() + "." + member + ": unknown scene \"" + name + "\"");
+  data.Member(member).Fail("unknown scene \"" + name + "\"");
 }
 
 // Authored values of the start-up scene.

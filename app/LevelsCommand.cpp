@@ -2,11 +2,10 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <ostream>
 
+#include "app/CommandLine.h"
 #include "core/LevelDataBase.h"
 #include "host/DataDir.h"
 #include "host/Errors.h"
@@ -25,20 +24,6 @@ std::optional<std::filesystem::path> AsPath(const std::optional<std::string>& va
 std::vector<std::string> TrippleOf(const std::vector<std::string>& items) {
   const auto kept = static_cast<ptrdiff_t>(LevelDataBase::TrippleCountFor(items.size()));
   return {items.begin(), items.begin() + kept};
-}
-
-// Refuses a --time that is not a finite number of seconds >= 0 ("nan", "inf", and "1e39",
-// which no float holds); CLI11 prints "--time: " and the message.
-std::string CheckSeconds(const std::string& text) {
-  const char* begin = text.data() + (text.starts_with('+') ? 1 : 0);
-  const char* end = text.data() + text.size();
-  float seconds = 0.0f;
-  const auto [stop, error] = std::from_chars(begin, end, seconds);
-  if (begin == end || error != std::errc() || stop != end || !std::isfinite(seconds) ||
-      seconds < 0.0f) {
-    return "expected a finite number of seconds >= 0, got \"" + text + "\"";
-  }
-  return {};
 }
 
 }  // namespace
@@ -89,7 +74,9 @@ LevelsCommand::LevelsCommand(CLI::App& app, const std::optional<std::string>& co
   CLI::App* upgrade =
       add("upgrade-tripple-level", "replace a level's triple list (append a level past the end)",
           Operation::upgradeTrippleLevel);
-  upgrade->add_option("--index", index_, "0-based level index")->required();
+  upgrade->add_option("--index", index_, "0-based level index")
+      ->transform(WholeNumber<int32_t>(0))
+      ->required();
   itemsOption(upgrade);
   timeOption(upgrade, "golden time of an appended level, seconds");
 
@@ -97,7 +84,9 @@ LevelsCommand::LevelsCommand(CLI::App& app, const std::optional<std::string>& co
                             "replace a level's triple list (past the end: append a level "
                             "with both lists)",
                             Operation::addTrippleWithIndex);
-  withIndex->add_option("--index", index_, "0-based level index")->required();
+  withIndex->add_option("--index", index_, "0-based level index")
+      ->transform(WholeNumber<int32_t>(0))
+      ->required();
   itemsOption(withIndex);
 }
 
@@ -125,6 +114,12 @@ int LevelsCommand::Run(std::ostream& out, std::ostream& err) const {
         host::SqlitePrefStore store(prefs / "prefs.sqlite3");
         catalogue.UnlockAll(store);
         store.Flush();
+        // The store logs each write it cannot do and goes on; the command must not say it did.
+        if (const uint64_t failed = store.Failures(); failed > 0) {
+          err << store.File().string() << ": the levels are not unlocked: " << failed
+              << (failed == 1 ? " operation" : " operations") << " of the store failed\n";
+          return 1;
+        }
         out << "unlocked " << catalogue.Count() << " levels in " << store.File().string() << '\n';
         return 0;
       }

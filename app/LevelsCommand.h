@@ -17,7 +17,9 @@ namespace plumvale {
 // rewrite CONTENT/DataBases/Levels.json only when nothing in it breaks loading or a level's
 // start (members the tools do not know are kept); `validate` only checks. The exit code is 0
 // when the catalogue is fine, 1 when it has problems (one line each on the error stream) or
-// cannot be read or written. A --time that is not a finite number of seconds >= 0 is refused.
+// cannot be read or written, or when the player's store could not take every write of
+// unlock-all. A --time that is not a finite number of seconds >= 0, or a negative --index, is
+// refused when the command line is parsed (exit code 2).
 class LevelsCommand {
  public:
   // Adds the subcommands to `app`. `contentDir` and `dataDir` are the program's --content and

@@ -17,10 +17,13 @@ namespace plumvale {
 //           tab, line feed or carriage return inside a key or a value is written \\ \t \n \r
 //   get     the value alone, as stored
 //   set     without a kind flag, VALUE is an int when it reads as one, else a float when it
-//           reads as a finite one, else a string
+//           reads as a finite one, else a string; a number that is neither (99999999999, 1e39,
+//           nan) is refused rather than rounded or kept as a text (--float or --string say so)
 //   delete  removes the key
-// A missing key (get, delete), a value that is not of the asked kind or a store that cannot be
-// used gives a message on standard error and exit code 1; nothing is written to standard output.
+// A missing key (get, delete), a store that cannot be opened, or a read or write that the store
+// could not do gives a message on standard error and exit code 1; a value refused for `set`
+// (not of the asked kind, or not a number a preference holds) exit code 2. Nothing is written
+// to standard output then.
 class PrefsCommand {
  public:
   // Registers `prefs` and its actions as subcommands of `app`; `app` must outlive this.

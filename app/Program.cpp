@@ -7,8 +7,8 @@
 #include <string>
 #include <tuple>
 
+#include "app/CommandLine.h"
 #include "app/DesktopSession.h"
-#include "app/GameScenes.h"
 #include "app/LevelsCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/Session.h"
@@ -42,9 +42,10 @@ int RunGame(const GlobalOptions& options, const PlayOptions& play) {
   config.dataDir = host::ResolveDataDir(AsPath(options.dataDir));
   config.contentDir = host::ResolveContentDir(AsPath(options.contentDir));
   config.seed = options.seed.value_or(0);
+  // The session stops on content that does not load, with the message, rather than playing on.
+  config.keepDataErrors = true;
   host::EnsurePrivateDirectory(config.dataDir);
   host::Resources::SetContentRoot(config.contentDir);
-  LoadGameData();
   if (options.headless) {
     host::Engine engine(config, host::HeadlessBackends());
     return HeadlessSession(engine, play).Run();
@@ -77,7 +78,8 @@ int RunProgram(int argc, char** argv) {
                  "authored data folder (default: installed data/)");
   app.add_option("--seed", options.seed,
                  "seed of the random numbers (0: from the clock; sim: of its first run, "
-                 "default 1)");
+                 "default 1)")
+      ->transform(WholeNumber<uint64_t>(0));
   app.add_flag("--headless", options.headless, "run without a window");
   PlayOptions play;
   AddPlayOptions(app, play);
@@ -90,7 +92,11 @@ int RunProgram(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // --help and --version end here too, with 0. A refused argument is one line and exit code
+    // 2, whichever of CLI11's errors it is.
+    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
+    std::cerr << e.what() << '\n';
+    return 2;
   }
   // What escapes a command is a data or environment failure (a catalogue that does not load, a
   // data directory that cannot be made): one line, the file named in it, and exit code 1.

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/CommandLine.h"
 #include "app/GameScenes.h"
 #include "app/LevelStart.h"
 #include "core/GamePlay.h"
@@ -25,7 +26,7 @@ namespace plumvale {
 namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;  // seconds of game time per headless frame
-constexpr const char* SIZE_FORMAT = "expected WIDTHxHEIGHT in pixels, e.g. 540x960";
+constexpr const char* SIZE_FORMAT = "expected WIDTHxHEIGHT, each 1 to 16384 pixels, e.g. 540x960";
 constexpr const char* RESIZE_FORMAT = "expected FRAME:WIDTHxHEIGHT, e.g. 120:1000x600";
 constexpr const char* SHOT_FORMAT = "expected FRAME:FILE, e.g. 119:portrait.png";
 
@@ -42,27 +43,6 @@ void OnInterrupt(int) {
 
 }  // namespace
 
-std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
-  int w = 0, h = 0;
-  char x = 0, rest = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') ||
-      w <= 0 || h <= 0 || w > 16384 || h > 16384) {
-    return std::nullopt;
-  }
-  return std::pair{w, h};
-}
-
-std::optional<std::pair<int64_t, std::string>> ParseAtFrame(const std::string& text) {
-  const size_t colon = text.find(':');
-  if (colon == std::string::npos || colon == 0) return std::nullopt;
-  int64_t frame = 0;
-  for (size_t i = 0; i < colon; ++i) {
-    if (text[i] < '0' || text[i] > '9' || frame > 1'000'000'000) return std::nullopt;
-    frame = frame * 10 + (text[i] - '0');
-  }
-  return std::pair{frame, text.substr(colon + 1)};
-}
-
 double Percentile(std::vector<double> values, double fraction) {
   if (values.empty()) return 0.0;
   const size_t k =
@@ -72,14 +52,13 @@ double Percentile(std::vector<double> values, double fraction) {
 }
 
 void AddPlayOptions(CLI::App& app, PlayOptions& options) {
-  app.add_option("--frames", options.frames, "stop after this many frames");
+  app.add_option("--frames", options.frames, "stop after this many frames")
+      ->transform(WholeNumber<int64_t>(1));
   app.add_flag("--stats", options.stats, "print frame costs and peak memory at exit");
   app.add_option("--level", options.level, "start this level (1-based) once the menu is up")
-      ->check(CLI::PositiveNumber);
+      ->transform(WholeNumber<int32_t>(1));
   app.add_option("--mode", options.mode, "the game mode of --level: Normal or Tripple")
-      ->transform(CLI::CheckedTransformer(
-          std::map<std::string, GameMode>{{GameModeName(GameMode::Normal), GameMode::Normal},
-                                          {GameModeName(GameMode::Tripple), GameMode::Tripple}}));
+      ->transform(GameModeByName());
   app.add_option("--size", options.size, "window size in pixels, WIDTHxHEIGHT")
       ->check(
           [](const std::string& text) { return ParseSize(text) ? std::string() : SIZE_FORMAT; });
@@ -111,6 +90,14 @@ Session::Session(host::Engine& engine, const PlayOptions& options)
 }
 
 int Session::Run() {
+  // Opened before the first frame: a store that cannot be used stops the program with its
+  // reason (host::Error) rather than failing every save of the run.
+  (void)engine_.Prefs();
+  try {
+    LoadGameData();
+  } catch (const host::DataError& e) {
+    return StopOnContentError(e.what());
+  }
   if (options_.level > 0) {
     try {
       StartLevelOnceMenuIsUp(options_.level, options_.mode);
@@ -120,7 +107,8 @@ int Session::Run() {
     }
   }
   engine_.Scenes().LoadFirstScene();
-  for (int64_t i = 0; (options_.frames < 0 || i < options_.frames) && !engine_.QuitRequested();
+  for (int64_t i = 0; (options_.frames < 0 || i < options_.frames) && !engine_.QuitRequested() &&
+                      !engine_.DataErrorCaught();
        ++i) {
     const float seconds = NextFrame();
     const int64_t cpu = Nanoseconds(CLOCK_THREAD_CPUTIME_ID);
@@ -130,9 +118,17 @@ int Session::Run() {
     }
     FrameDone();
   }
+  if (const auto& error = engine_.DataErrorCaught()) return StopOnContentError(*error);
   engine_.Quit();
   if (options_.stats) PrintStats(std::cout);
   return Finish();
+}
+
+int Session::StopOnContentError(const std::string& message) {
+  std::cerr << message << std::endl;
+  ShowContentError(message);
+  engine_.Quit();
+  return 1;
 }
 
 void Session::PrintStats(std::ostream& out) const {

@@ -39,18 +39,21 @@ struct PlayOptions {
 // the development aids --resize-at and --screenshot-at.
 void AddPlayOptions(CLI::App& app, PlayOptions& options);
 
-// Width and height of "WIDTHxHEIGHT"; empty when the text is not such a size.
-std::optional<std::pair<int, int>> ParseSize(const std::string& text);
-// "FRAME:REST" split at its first colon; empty when FRAME is not a frame number.
-std::optional<std::pair<int64_t, std::string>> ParseAtFrame(const std::string& text);
-
-// One run of the game on an engine: gives it the game's sounds and scenes, boots the start-up
-// scene (going straight into --level once the menu is up), runs the frame loop until --frames, a
-// quit or an interrupt, and reports --stats. The loop is written once, here; a session only says
-// how long each frame lasts (and waits, when it keeps real time) and what it adds to the report.
+// One run of the game on an engine: gives it the game's sounds and scenes, opens the player's
+// store, loads the catalogue and the economy table, boots the start-up scene (going straight into
+// --level once the menu is up), runs the frame loop until --frames, a quit or an interrupt, and
+// reports --stats. The loop is written once, here; a session only says how long each frame lasts
+// (and waits, when it keeps real time) and what it adds to the report.
 //
-// Exit codes: 0 done; 1 something asked for was not made (a screenshot); 2 --level names no
-// level of the catalogue.
+// Content that does not load stops the run: the catalogue or the economy table at the start, or
+// any authored file a scene reads while it is built or started (the engine keeps the first
+// host::DataError that reaches its frame boundary; it needs EngineConfig::keepDataErrors). The
+// message goes to standard error as one line, the session may show it (a window does), and the
+// exit code is 1. Other exceptions at the frame boundary are logged and the game goes on.
+//
+// Exit codes: 0 done; 1 content that does not load, or something asked for was not made (a
+// screenshot); 2 --level names no level of the catalogue. A store that cannot be opened throws
+// host::Error.
 class Session {
  public:
   virtual ~Session() = default;
@@ -71,11 +74,16 @@ class Session {
   virtual void PrintStats(std::ostream& out) const;
   // After the loop: 0, or the exit code of what went wrong.
   virtual int Finish() { return 0; }
+  // The content did not load and the run stops; `message` (file, member, problem) is already
+  // on standard error. A session with a screen shows it there.
+  virtual void ShowContentError(const std::string& message) { (void)message; }
 
   host::Engine& engine_;
   PlayOptions options_;
 
  private:
+  int StopOnContentError(const std::string& message);
+
   std::vector<double> frameCpu_;  // milliseconds of main-thread CPU per frame, with --stats
 };
 

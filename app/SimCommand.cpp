@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/GameScenes.h"
 #include "app/Simulation.h"
 #include "app/WorkerProcesses.h"
@@ -24,17 +26,6 @@
 
 namespace plumvale {
 namespace {
-
-bool ParseRange(const std::string& text, int32_t& first, int32_t& last) {
-  const auto dash = text.find('-');
-  try {
-    first = std::stoi(text.substr(0, dash));
-    last = dash == std::string::npos ? first : std::stoi(text.substr(dash + 1));
-  } catch (const std::exception&) {
-    return false;
-  }
-  return first >= 1 && last >= first;
-}
 
 std::string Row(const RunResult& r, bool csv) {
   if (csv) {
@@ -84,6 +75,9 @@ class ProgressBar {
   bool shown_;
 };
 
+// Runs per level at most: the list of runs is made up front.
+constexpr int32_t MAX_RUNS = 10000;
+
 // One run of the command: a level and the seed of its engine.
 struct SimRun {
   int32_t level = 0;
@@ -120,18 +114,26 @@ SimCommand::SimCommand(CLI::App& app, const std::optional<std::string>& contentD
                        const std::optional<uint64_t>& seed)
     : contentDir_(contentDir), seed_(seed) {
   sim_ = app.add_subcommand("sim", "let the bot play levels headless and print the results");
-  sim_->add_option("--levels", levels_, "level numbers, A-B (1-based)")->capture_default_str();
-  sim_->add_option("--mode", mode_, "Normal or Tripple")
-      ->check(CLI::IsMember({"Normal", "Tripple"}))
+  sim_->add_option("--levels", levels_, "level numbers, A-B (1-based)")
+      ->check([](const std::string& text) {
+        return ParseLevelRange(text) ? std::string()
+                                     : "expected A-B or A, with 1 <= A <= B, got \"" + text + "\"";
+      })
       ->capture_default_str();
-  sim_->add_option("--runs", runs_, "runs per level (seeds N, N+1, ...)")->capture_default_str();
+  sim_->add_option("--mode", mode_, "Normal or Tripple")
+      ->transform(GameModeByName())
+      ->default_str(GameModeName(mode_));
+  sim_->add_option("--runs", runs_, "runs per level (seeds N, N+1, ...)")
+      ->transform(WholeNumber<int32_t>(1, MAX_RUNS))
+      ->capture_default_str();
   sim_->add_option("--tap-pace", tapPace_, "seconds of game time between the bot's taps")
+      ->check(CheckSeconds)
       ->capture_default_str();
   sim_->add_option("--csv", csv_, "also write the rows to this CSV file");
   sim_->add_option("--jobs", jobs_,
                    "runs played at once, each in a process of its own (default: the "
                    "processors; 1: one after another in this process)")
-      ->check(CLI::PositiveNumber);
+      ->transform(WholeNumber<int32_t>(1));
 }
 
 bool SimCommand::Parsed() const {
@@ -139,23 +141,22 @@ bool SimCommand::Parsed() const {
 }
 
 int SimCommand::Run(std::ostream& out, std::ostream& err) const {
-  int32_t first = 0;
-  int32_t last = 0;
-  if (!ParseRange(levels_, first, last)) {
-    err << "sim: --levels wants A-B with 1 <= A <= B, got \"" << levels_ << "\"\n";
-    return 1;
+  const auto [first, last] = ParseLevelRange(levels_).value_or(std::pair{1, 0});  // checked
+  const uint64_t firstSeed = seed_.value_or(1);
+  if (firstSeed > std::numeric_limits<uint64_t>::max() - static_cast<uint64_t>(runs_ - 1)) {
+    err << "sim: --seed " << firstSeed << " with --runs " << runs_
+        << " goes past the largest seed\n";
+    return 2;
   }
   SimulationSettings settings;
   if (contentDir_) settings.contentDir = std::filesystem::path(*contentDir_);
   settings.bot.secondsBetweenTaps = tapPace_;
   host::Resources::SetContentRoot(host::ResolveContentDir(settings.contentDir));
-  const GameMode mode = GameModeFromName(mode_).value_or(GameMode::Tripple);
-  LoadRunData(first, last, mode);
-  const int32_t count =
-      host::Resources::Load<LevelDataBase>(LevelDataBase::RESOURCE_PATH).Count();
+  LoadRunData(first, last, mode_);
+  const int32_t count = host::Resources::Load<LevelDataBase>(LevelDataBase::RESOURCE_PATH).Count();
   if (last > count) {
-    err << "sim: the catalogue has " << count << " levels\n";
-    return 1;
+    err << "sim: --levels " << levels_ << ": the catalogue has levels 1 to " << count << "\n";
+    return 2;
   }
 
   std::ofstream csv;
@@ -172,14 +173,14 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) const {
   std::vector<SimRun> runs;
   for (int32_t level = first; level <= last; ++level) {
     for (int32_t run = 0; run < runs_; ++run) {
-      runs.push_back({level, seed_.value_or(1) + static_cast<uint64_t>(run)});
+      runs.push_back({level, firstSeed + static_cast<uint64_t>(run)});
     }
   }
   // A run's answer is its table row and its CSV row, made where it was played.
   auto play = [&](size_t index) {
     SimulationSettings run = settings;
     run.seed = runs[index].seed;
-    const RunResult result = PlayLevel(runs[index].level, mode, run);
+    const RunResult result = PlayLevel(runs[index].level, mode_, run);
     return Row(result, false) + "\n" + Row(result, true);
   };
   // Rows are written in the order of the runs, whichever ends first.

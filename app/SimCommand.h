@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/GameMode.h"
+
 namespace CLI {
 class App;
 }
@@ -16,23 +18,27 @@ namespace plumvale {
 // row per run, in the order of the runs. The runs are independent: up to J of them (default:
 // the processors) are played at once, each in a process of its own, and the same seed gives
 // the same rows whatever J is (but for the wall-clock column). --seed is the program's own
-// option. Data that does not load stops the command before the first run (one line, exit 1).
+// option. Data that every run reads (the catalogue, the economy table, the levels' item
+// templates) and that does not load stops the command before the first run (one line, exit 1);
+// a file that does not load inside a run's frames (a scene's values, the animations) ends that
+// run with one line, and the others go on. Values that do not read (--levels 1-2-3, --runs 0,
+// --tap-pace nan, levels past the catalogue) are refused with one line and exit code 2.
 class SimCommand {
  public:
   // `contentDir` and `seed` are the program's --content and --seed, read when the command runs.
   SimCommand(CLI::App& app, const std::optional<std::string>& contentDir,
              const std::optional<uint64_t>& seed);
   bool Parsed() const;
-  // 0 when every run was played (whatever its result); 1 on bad arguments or a run that did
-  // not finish.
+  // 0 when every run was played (whatever its result); 1 when data does not load or a run did
+  // not finish; 2 when --levels goes past the catalogue.
   int Run(std::ostream& out, std::ostream& err) const;
 
  private:
   CLI::App* sim_ = nullptr;
   const std::optional<std::string>& contentDir_;
   const std::optional<uint64_t>& seed_;  // of the first run; none: 1
-  std::string levels_ = "1-10";
-  std::string mode_ = "Tripple";
+  std::string levels_ = "1-10";          // A-B, checked when parsed
+  GameMode mode_ = GameMode::Tripple;
   int32_t runs_ = 1;
   float tapPace_ = 0.35f;
   std::optional<std::string> csv_;

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "app/GameScenes.h"
 #include "app/LevelStart.h"
@@ -12,6 +14,7 @@
 #include "core/Scenes.h"
 #include "host/DataDir.h"
 #include "host/Engine.h"
+#include "host/Errors.h"
 #include "host/PrefStore.h"
 #include "host/Resources.h"
 #include "host/TempDirectory.h"
@@ -38,11 +41,13 @@ RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& sett
   RunResult run;
   run.level = level;
   run.mode = mode;
+  std::optional<std::string> dataError;  // the content that did not load, which ends the run
   {
     // The run's store is thrown away with it: it syncs nothing to disk.
     host::Engine engine(host::EngineConfig{.dataDir = dataDir.Path(),
                                            .seed = settings.seed,
-                                           .prefsDurability = host::PrefDurability::ThrowAway},
+                                           .prefsDurability = host::PrefDurability::ThrowAway,
+                                           .keepDataErrors = true},
                         host::HeadlessBackends());
     RegisterGameScenes(engine.Scenes());
     StartLevelOnceMenuIsUp(level, mode);
@@ -51,6 +56,7 @@ RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& sett
     constexpr float FRAME = 1.0f / 60.0f;
     Bot bot(settings.bot);
     while (host::Time::TimeExact() < settings.maxSimulatedSeconds) {
+      if (engine.DataErrorCaught()) break;
       const GamePlay* session = GamePlay::Instance();
       if (session != nullptr) {
         const GameState state = session->CurrentState;
@@ -76,7 +82,9 @@ RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& sett
       run.result = "stalled";
     }
     run.simulatedSeconds = host::Time::TimeExact();
+    dataError = engine.DataErrorCaught();
   }
+  if (dataError) throw host::DataError(*dataError);
   run.wallMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart)
           .count();

@@ -34,6 +34,8 @@ struct SimulationSettings {
 };
 
 // Plays level `level` (1-based) in `mode` from a fresh engine over an empty data directory.
+// Throws host::DataError when an authored file the run reads does not load (the first error
+// that reached the engine's frame boundary), and host::Error when the run cannot be set up.
 RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& settings);
 
 }  // namespace plumvale

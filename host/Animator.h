@@ -35,7 +35,7 @@ struct AnimatorDef {
 class Animator : public Behaviour {
  public:
   explicit Animator(AnimatorControllerPtr controller, AnimatorDef def = {});
-  // The named controller of data/animations.json; an unknown name throws host::ArgumentError.
+  // The named controller of data/animations.json; an unknown name throws host::DataError.
   explicit Animator(const std::string& controllerName, AnimatorDef def = {});
 
   // Parameters. An unknown name, or the wrong kind, logs a warning and changes nothing (the

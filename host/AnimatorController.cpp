@@ -197,7 +197,7 @@ AnimatorControllerPtr AnimatorControllers::Find(const std::string& name) const {
 AnimatorControllerPtr AnimatorControllers::Get(const std::string& name) {
   const AnimatorControllers& set = Resources::Load<AnimatorControllers>(RESOURCE);
   AnimatorControllerPtr found = set.Find(name);
-  if (!found) throw ArgumentError(set.file_ + ": no animator controller \"" + name + "\"");
+  if (!found) throw DataError(set.file_ + ": no animator controller \"" + name + "\"");
   return found;
 }
 

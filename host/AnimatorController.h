@@ -123,8 +123,8 @@ class AnimatorControllers {
 
   // The controller, or null.
   AnimatorControllerPtr Find(const std::string& name) const;
-  // The controller of data/animations.json (loaded once); throws host::ArgumentError naming
-  // the file when there is no such controller.
+  // The controller of data/animations.json (loaded once); throws host::DataError naming the
+  // file when there is no such controller (the file lacks one the game uses).
   static AnimatorControllerPtr Get(const std::string& name);
 
   const std::map<std::string, AnimatorControllerPtr>& All() const { return controllers_; }

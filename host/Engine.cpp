@@ -46,6 +46,13 @@ void LogCaughtFrom(const char* where, const Object* who, std::exception_ptr erro
   std::string trace;
   try {
     std::rethrow_exception(error);
+  } catch (const DataError& e) {
+    if (g_engine != nullptr && g_engine->config_.keepDataErrors && !g_engine->dataErrorCaught_) {
+      g_engine->dataErrorCaught_ = e.what();
+      return;
+    }
+    message = e.what();
+    trace = e.StackTrace();
   } catch (const Error& e) {
     message = e.what();
     trace = e.StackTrace();

@@ -5,9 +5,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "host/Backends.h"
+#include "host/Guard.h"
 #include "host/PrefStore.h"
 #include "host/Random.h"
 #include "host/SceneLoader.h"
@@ -45,6 +48,11 @@ struct EngineConfig {
   size_t workerThreads = 2;
   // Throw-away runs (the simulator) need not survive a crash and sync nothing to disk.
   PrefDurability prefsDurability = PrefDurability::Durable;
+  // Authored data that does not load (a host::DataError) escaping a callback: false logs it at
+  // the frame boundary like any exception; true keeps the first one for DataErrorCaught()
+  // instead, unlogged, for a program that stops on it and reports it itself (later ones are
+  // logged as usual).
+  bool keepDataErrors = false;
 };
 
 // Owns the engine's facilities and runs the frame loop over the backends it is given. One
@@ -73,6 +81,10 @@ class Engine {
   void Quit();
   bool QuitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
+
+  // The message of the first data error kept at the frame boundary (EngineConfig::
+  // keepDataErrors); empty while none came.
+  const std::optional<std::string>& DataErrorCaught() const { return dataErrorCaught_; }
 
   // Runs `fn` on the main thread at the start of the next frame; callable from any thread.
   void PostToMainThread(std::function<void()> fn);
@@ -110,6 +122,7 @@ class Engine {
   }
 
  private:
+  friend void LogCaughtFrom(const char* where, const Object* who, std::exception_ptr error);
   struct StateBase {
     virtual ~StateBase() = default;
   };
@@ -142,6 +155,7 @@ class Engine {
   std::vector<std::function<void()>> postedScratch_;
   bool quitRequested_ = false;
   bool quitSent_ = false;
+  std::optional<std::string> dataErrorCaught_;
   std::vector<std::unique_ptr<StateBase>> states_;  // by slot
   std::vector<size_t> stateOrder_;                  // slots, oldest first
 };

@@ -1,6 +1,7 @@
 #include "host/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,13 +49,54 @@ bool SyncDirectory(const fs::path& dir) {
   return ok;
 }
 
+constexpr std::string_view TEMPORARY_MARK = ".tmp-";  // FILE.tmp-PID-COUNTER
+
+// The process id in the name of a temporary of `file` ("FILE.tmp-PID-COUNTER"), or 0 when
+// `name` is not one.
+pid_t TemporaryWriter(const std::string& fileName, const std::string& name) {
+  if (!name.starts_with(fileName) ||
+      name.compare(fileName.size(), TEMPORARY_MARK.size(), TEMPORARY_MARK) != 0) {
+    return 0;
+  }
+  const std::string_view rest =
+      std::string_view(name).substr(fileName.size() + TEMPORARY_MARK.size());
+  const size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) return 0;
+  auto digits = [](std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1)) || dash > 9) return 0;
+  return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+}
+
+// Removes the temporaries of `file` that writers killed mid-write left behind: those whose
+// process no longer runs. A live writer's (another process's, or one of this process's
+// threads') is left alone; so is one whose process id has since been reused, until that
+// process ends too.
+void RemoveStaleTemporaries(const fs::path& file) {
+  const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  const std::string fileName = file.filename().string();
+  std::error_code error;
+  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    const pid_t writer = TemporaryWriter(fileName, name);
+    if (writer <= 0 || writer == ::getpid()) continue;
+    if (::kill(writer, 0) == 0 || errno != ESRCH) continue;  // running (EPERM: someone else's)
+    if (::unlink(it->path().c_str()) == 0) {
+      Log::Info("files: removed " + it->path().string() + ", left by a writer that was stopped");
+    }
+  }
+}
+
 }  // namespace
 
 bool Files::WriteAtomic(const fs::path& file, std::string_view bytes) {
+  RemoveStaleTemporaries(file);
   // A name no other writer uses: the process id keeps processes apart, the counter threads.
   static std::atomic<uint64_t> counter{0};
   fs::path temporary = file;
-  temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  temporary +=
+      std::string(TEMPORARY_MARK) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {

@@ -16,7 +16,9 @@ class Files {
   // Replaces `file` with `bytes` so that a reader (or a crash at any point) sees either the old
   // content or the new one, never a mix: the bytes go to a temporary file in the same folder,
   // which is synced and then renamed over `file`; the folder is synced after the rename. The
-  // folder must exist. Returns false (and leaves no temporary behind) when it fails.
+  // folder must exist. Returns false (and leaves no temporary behind) when it fails. A writer
+  // killed mid-write leaves its temporary (FILE.tmp-PID-N); the next write of `file` removes
+  // those of processes that no longer run, at the cost of one listing of the folder.
   static bool WriteAtomic(const std::filesystem::path& file, std::string_view bytes);
 
   // The whole content of `file`, or nothing when it cannot be read (a missing file is not

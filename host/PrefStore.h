@@ -50,6 +50,11 @@ class PrefStore {
   // The stored preference under `key`, whatever its kind.
   virtual std::optional<PrefEntry> Entry(const std::string& key) = 0;
   virtual const std::filesystem::path& File() const = 0;
+  // Operations that failed since the store was opened: a read, write, delete, list or flush
+  // that the store could not do (each one is also logged at error level). The game goes on
+  // without the preference; a tool compares the count before and after its work to tell
+  // whether the work was done.
+  virtual uint64_t Failures() const = 0;
 };
 
 // The engine's preference store, by static calls.

@@ -11,6 +11,7 @@
 #include "host/Files.h"
 #include "host/PrefStore.h"
 #include "host/backends/sqlite/SqlitePrefStore.h"
+#include "support/DamagedStore.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
@@ -320,6 +321,50 @@ TEST(LevelsTools, UnlockAllWritesTheDoneFlagsOfTheDataDirectory) {
   EXPECT_EQ(store.GetInt("Level 1IsDone"), 1);
   EXPECT_EQ(store.GetInt("Level 2IsDone"), 1);
   EXPECT_FALSE(store.HasKey("Level 3IsDone"));
+}
+
+// The store logs each write it cannot do and goes on; the command must not claim the levels
+// are unlocked.
+class UnlockAllDamagedStoreTest : public testing::TestWithParam<testing_support::StoreDamage> {};
+
+TEST_P(UnlockAllDamagedStoreTest, SaysTheLevelsAreNotUnlockedAndExitsOne) {
+  const TempDir data;
+  testing_support::MakeDamagedStore(data.Path(), GetParam());
+  const ProgramRun run =
+      RunPlumvale({"levels", "unlock-all", "--content", Fixture("levels-small").string(),
+                   "--data-dir", data.Path().string()});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out, "");
+  const Names lines = Lines(run.err);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find((data / "prefs" / "prefs.sqlite3").string()), std::string::npos)
+      << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, UnlockAllDamagedStoreTest,
+                         testing::Values(testing_support::StoreDamage::GarbageBytes,
+                                         testing_support::StoreDamage::CorruptTable,
+                                         testing_support::StoreDamage::ReadOnlyFormat,
+                                         testing_support::StoreDamage::DirectoryInPlace),
+                         [](const auto& p) {
+                           return std::string(testing_support::StoreDamageName(p.param));
+                         });
+
+TEST(LevelsTools, UnlockAllOnAReadOnlyStoreCountsTheWritesThatFailed) {
+  const TempDir data;
+  testing_support::MakeDamagedStore(data.Path(), testing_support::StoreDamage::ReadOnlyFormat);
+  const ProgramRun run =
+      RunPlumvale({"levels", "unlock-all", "--content", Fixture("levels-small").string(),
+                   "--data-dir", data.Path().string()},
+                  {"PLUMVALE_LOG=none"});
+  EXPECT_EQ(run.code, 1);
+  const fs::path store = data / "prefs" / "prefs.sqlite3";
+  EXPECT_EQ(Lines(run.err),
+            Names{store.string() + ": the levels are not unlocked: " +
+                  std::to_string(
+                      LevelDataBase::FromFile(Fixture("levels-small") / "DataBases" / "Levels.json")
+                          .Count()) +
+                  " operations of the store failed"});
 }
 
 TEST(LevelsTools, MissingArgumentsAreRefusedWithoutWriting) {

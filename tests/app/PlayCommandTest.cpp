@@ -1,19 +1,26 @@
 // The game's own command line, headless: --level starts a level from the menu whatever the
-// player's progress and leaves that progress alone, --stats reports, and a level the catalogue
-// lacks is refused with an exit code of its own.
+// player's progress and leaves that progress alone, --stats reports, a level the catalogue lacks
+// is refused with an exit code of its own, and a data directory that cannot be used stops it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "core/LevelDataBase.h"
 #include "core/MainManager.h"
+#include "host/Files.h"
 #include "host/PrefStore.h"
 #include "host/backends/sqlite/SqlitePrefStore.h"
+#include "support/DamagedStore.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using testing_support::RunPlumvale;
 using testing_support::TempDir;
 
@@ -48,6 +55,69 @@ TEST(PlayCommandTest, ALevelOutsideTheCatalogueIsRefusedWithExitCodeTwo) {
                            ": the catalogue has levels 1 to 64\n");
   }
 }
+
+// A data directory the game cannot use stops it before the first frame, with the reason, as
+// the prefs commands do: no window of a game that could save nothing.
+struct UnusableDataCase {
+  const char* name;
+  // Spoils the folder given and returns the --data-dir to run with.
+  std::function<std::string(const fs::path& folder)> prepare;
+  std::string err;  // the one line on standard error; DIR stands for the folder
+};
+
+void PrintTo(const UnusableDataCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class UnusableDataDirTest : public testing::TestWithParam<UnusableDataCase> {};
+
+TEST_P(UnusableDataDirTest, StopsTheGameWithTheReasonAndExitCodeOne) {
+  const TempDir folder;
+  const std::string dataDir = GetParam().prepare(folder.Path());
+  const auto run = RunPlumvale({"--headless", "--frames", "5", "--data-dir", dataDir});
+  EXPECT_EQ(run.code, 1);
+  std::string expected = GetParam().err;
+  for (size_t at; (at = expected.find("DIR")) != std::string::npos;) {
+    expected.replace(at, 3, folder.Path().string());
+  }
+  EXPECT_EQ(testing_support::Lines(run.err), std::vector<std::string>{expected});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, UnusableDataDirTest,
+    testing::Values(
+        UnusableDataCase{"UnderAFile", [](const fs::path&) { return std::string("/dev/null/x"); },
+                         "cannot create the folder /dev/null/x: Not a directory"},
+        UnusableDataCase{"AFileInItsPlace",
+                         [](const fs::path& folder) {
+                           EXPECT_TRUE(host::Files::WriteAtomic(folder / "data", "x"));
+                           return (folder / "data").string();
+                         },
+                         "cannot create the folder DIR/data: something else is in the way"},
+        UnusableDataCase{"AFileInPlaceOfThePrefsFolder",
+                         [](const fs::path& folder) {
+                           EXPECT_TRUE(host::Files::WriteAtomic(folder / "prefs", "x"));
+                           return folder.string();
+                         },
+                         "cannot open the preference store DIR/prefs/prefs.sqlite3: cannot create "
+                         "the folder DIR/prefs: something else is in the way"},
+        UnusableDataCase{"AFolderInPlaceOfTheStore",
+                         [](const fs::path& folder) {
+                           testing_support::MakeDamagedStore(
+                               folder, testing_support::StoreDamage::DirectoryInPlace);
+                           return folder.string();
+                         },
+                         "cannot open the preference store DIR/prefs/prefs.sqlite3: unable to "
+                         "open database file"},
+        UnusableDataCase{"AStoreOfGarbage",
+                         [](const fs::path& folder) {
+                           testing_support::MakeDamagedStore(
+                               folder, testing_support::StoreDamage::GarbageBytes);
+                           return folder.string();
+                         },
+                         "cannot open the preference store DIR/prefs/prefs.sqlite3: file is not a "
+                         "database"}),
+    [](const testing::TestParamInfo<UnusableDataCase>& p) { return std::string(p.param.name); });
 
 // A developer who jumps into a level with their own data directory keeps their progress and
 // their chosen mode.

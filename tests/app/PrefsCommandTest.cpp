@@ -12,10 +12,12 @@
 #include "host/PrefStore.h"
 #include "host/backends/sqlite/SqlitePrefStore.h"
 #include "support/CaseNames.h"
+#include "support/DamagedStore.h"
 #include "support/TempDir.h"
 
 namespace {
 
+using testing_support::StoreDamage;
 using testing_support::TempDir;
 
 struct Outcome {
@@ -79,9 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                     SetCase{{"--", "Coins", "-5"}, "Coins", "int", "-5"},
                     SetCase{{"Volume", "0.5"}, "Volume", "float", "0.5"},
                     SetCase{{"Volume", "1e3"}, "Volume", "float", "1000"},
-                    SetCase{{"Big", "99999999999"}, "Big", "float", "100000000000"},
+                    SetCase{{"Coins", "+7"}, "Coins", "int", "7"},
+                    SetCase{{"Big", "99999999999", "--float"}, "Big", "float", "100000000000"},
                     SetCase{{"Name", "plum tree"}, "Name", "string", "plum tree"},
-                    SetCase{{"Name", "nan"}, "Name", "string", "nan"},
+                    SetCase{{"Name", "nan", "--string"}, "Name", "string", "nan"},
+                    SetCase{{"Name", "1e39", "--string"}, "Name", "string", "1e39"},
                     SetCase{{"Name", "12abc"}, "Name", "string", "12abc"},
                     SetCase{{"Name", ""}, "Name", "string", ""},
                     SetCase{{"Code", "42", "--string"}, "Code", "string", "42"},
@@ -131,11 +135,124 @@ TEST(PrefsCommandTest, ValueOfTheWrongKindIsRefused) {
                                              {"set", "Coins", "inf", "--float"},
                                              {"set", "Coins", "1x", "--float"}}) {
     const Outcome refused = Prefs(dir.Path(), args);
-    EXPECT_EQ(refused.code, 1) << args[2];
+    EXPECT_EQ(refused.code, 2) << args[2];
     EXPECT_FALSE(refused.err.empty());
   }
   EXPECT_EQ(Prefs(dir.Path(), {"get", "Coins"}).out, "5\n");
 }
+
+// A value that reads as a number but is neither an int nor a finite float is refused, not
+// rounded or kept as a text: it would not read back as it was typed.
+struct RefusedCase {
+  const char* name;
+  std::vector<std::string> args;  // after "set"
+  std::string err;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PrefsSetRefusalTest : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(PrefsSetRefusalTest, IsOneLineAndExitCodeTwoAndWritesNothing) {
+  TempDir dir;
+  ASSERT_EQ(Prefs(dir.Path(), {"set", "Coins", "5"}).code, 0);
+  std::vector<std::string> args = {"set"};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  const Outcome refused = Prefs(dir.Path(), args);
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, GetParam().err + "\n");
+  EXPECT_EQ(Prefs(dir.Path(), {"list"}).out, "Coins\tint\t5\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, PrefsSetRefusalTest,
+    testing::Values(
+        RefusedCase{"BeyondAFloat",
+                    {"Coins", "1e39"},
+                    "prefs set: \"1e39\" is not a finite number a float holds; give --string to "
+                    "store the text"},
+        RefusedCase{"NotANumber",
+                    {"Ratio", "nan"},
+                    "prefs set: \"nan\" is not a finite number a float holds; give --string to "
+                    "store the text"},
+        RefusedCase{"Infinite",
+                    {"--", "Ratio", "-inf"},
+                    "prefs set: \"-inf\" is not a finite number a float holds; give --string to "
+                    "store the text"},
+        RefusedCase{"BeyondAnInt",
+                    {"Big", "99999999999"},
+                    "prefs set: \"99999999999\" is outside the integers a preference holds "
+                    "(-2147483648 to 2147483647); give --float to store it rounded to a float, "
+                    "or --string"},
+        RefusedCase{"BelowAnInt",
+                    {"Coins", "-2147483649"},
+                    "prefs set: \"-2147483649\" is outside the integers a preference holds "
+                    "(-2147483648 to 2147483647); give --float to store it rounded to a float, "
+                    "or --string"},
+        RefusedCase{"AskedIntBeyondAnInt",
+                    {"Coins", "2147483648", "--int"},
+                    "prefs set: not an integer from -2147483648 to 2147483647: \"2147483648\""},
+        RefusedCase{"AskedFloatBeyondAFloat",
+                    {"Coins", "1e39", "--float"},
+                    "prefs set: not a finite float: \"1e39\""}),
+    [](const testing::TestParamInfo<RefusedCase>& p) { return std::string(p.param.name); });
+
+// --- a store the disk has spoilt: every command that could not do its work says so ---
+
+struct DamagedCase {
+  StoreDamage damage;
+  std::vector<std::string> args;  // after "prefs"
+  int code;
+  std::string out;  // the whole of standard output
+  std::string err;  // what standard error holds
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+  *os << testing_support::StoreDamageName(c.damage) << "_" << c.args[0];
+}
+
+class PrefsDamagedStoreTest : public testing::TestWithParam<DamagedCase> {};
+
+TEST_P(PrefsDamagedStoreTest, AFailedReadOrWriteGivesExitCodeOneAndNoRows) {
+  TempDir dir;
+  testing_support::MakeDamagedStore(dir.Path(), GetParam().damage);
+  const Outcome run = Prefs(dir.Path(), GetParam().args);
+  EXPECT_EQ(run.code, GetParam().code) << run.err;
+  EXPECT_EQ(run.out, GetParam().out);
+  EXPECT_NE(run.err.find(GetParam().err), std::string::npos) << run.err;
+}
+
+const std::string OPEN = "cannot open the preference store ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, PrefsDamagedStoreTest,
+    testing::Values(
+        DamagedCase{StoreDamage::GarbageBytes, {"list"}, 1, "", OPEN},
+        DamagedCase{StoreDamage::GarbageBytes, {"set", "Coins", "7"}, 1, "", OPEN},
+        DamagedCase{StoreDamage::DirectoryInPlace, {"get", "Coins"}, 1, "", OPEN},
+        DamagedCase{StoreDamage::DirectoryInPlace, {"set", "Coins", "7"}, 1, "", OPEN},
+        DamagedCase{StoreDamage::CorruptTable, {"list"}, 1, "", "cannot list the preferences in "},
+        DamagedCase{
+            StoreDamage::CorruptTable, {"get", "Coins"}, 1, "", "cannot read \"Coins\" in "},
+        DamagedCase{
+            StoreDamage::CorruptTable, {"delete", "Coins"}, 1, "", "cannot read \"Coins\" in "},
+        DamagedCase{
+            StoreDamage::CorruptTable, {"set", "Coins", "7"}, 1, "", "cannot write \"Coins\" in "},
+        DamagedCase{StoreDamage::ReadOnlyFormat, {"get", "Coins"}, 0, "5\n", ""},
+        DamagedCase{StoreDamage::ReadOnlyFormat,
+                    {"set", "Coins", "7"},
+                    1,
+                    "",
+                    "cannot write \"Coins\" in "},
+        DamagedCase{StoreDamage::ReadOnlyFormat,
+                    {"delete", "Coins"},
+                    1,
+                    "",
+                    "cannot delete \"Coins\" in "}),
+    testing_support::PrintedName());
 
 TEST(PrefsCommandTest, KindFlagsExcludeEachOther) {
   CLI::App app;

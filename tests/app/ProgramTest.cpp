@@ -180,6 +180,78 @@ INSTANTIATE_TEST_SUITE_P(Files, SpoiltDataTest, testing::ValuesIn(SPOILT),
                            return std::string(p.param.name);
                          });
 
+// Files that the scenes read as they are built and started: the game stops at once with the
+// error as its one line and exit code 1, instead of playing on over a half-built scene; the
+// simulator ends each run with that line, goes on with the others, and exits 1.
+const SpoiltCase SPOILT_SCENES[] = {
+    {"StartUpSceneNamingNoScene", "scenes/Core.json",
+     [](host::Json& d) { d["FirstScene"] = "Nowhere"; },
+     "scenes/Core.json: FirstScene: unknown scene \"Nowhere\""},
+    {"PlaySceneMissingAMember", "scenes/GamePlay.json", [](host::Json& d) { d.erase("Camera"); },
+     "scenes/GamePlay.json: missing member \"Camera\""},
+    {"AnimationsOfTheWrongType", "animations.json", [](host::Json& d) { d["controllers"] = 5; },
+     "animations.json: controllers: expected object, got number"},
+    {"AnimationsLackingAController", "animations.json",
+     [](host::Json& d) { d["controllers"].erase("Hole"); },
+     "animations.json: no animator controller \"Hole\""},
+};
+
+class SpoiltSceneTest : public testing::TestWithParam<SpoiltCase> {};
+
+TEST_P(SpoiltSceneTest, TheGameStopsWithTheLineAndExitCodeOne) {
+  const SpoiltContent content(GetParam().file, GetParam().spoil);
+  const TempDir data;
+  const std::string expected = content.Root() + "/" + GetParam().problem;
+  for (const Args& command :
+       std::vector<Args>{{"--headless", "--frames", "300", "--data-dir", data.Path().string(),
+                          "--content", content.Root()},
+                         {"--headless", "--frames", "300", "--level", "2", "--mode", "Normal",
+                          "--data-dir", data.Path().string(), "--content", content.Root()}}) {
+    const ProgramRun run = RunPlumvale(command);
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_EQ(Lines(run.err), std::vector<std::string>{expected}) << command[2];
+  }
+}
+
+TEST_P(SpoiltSceneTest, EverySimulatedRunEndsWithTheLineAndTheCommandExitsOne) {
+  const SpoiltContent content(GetParam().file, GetParam().spoil);
+  for (const char* jobs : {"1", "2"}) {
+    const ProgramRun run = RunPlumvale({"sim", "--levels", "1-2", "--mode", "Tripple", "--jobs",
+                                        jobs, "--content", content.Root()});
+    EXPECT_EQ(run.code, 1) << jobs << " jobs";
+    EXPECT_EQ(Lines(run.out).size(), 1u) << "only the table's header: " << run.out;
+    std::vector<std::string> lines = Lines(run.err);
+    std::sort(lines.begin(), lines.end());  // in the order the runs ended
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            "sim: level 1 (seed 1) did not finish: " + content.Root() + "/" + GetParam().problem,
+            "sim: level 2 (seed 1) did not finish: " + content.Root() + "/" + GetParam().problem}))
+        << jobs << " jobs";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SpoiltSceneTest, testing::ValuesIn(SPOILT_SCENES),
+                         [](const testing::TestParamInfo<SpoiltCase>& p) {
+                           return std::string(p.param.name);
+                         });
+
+// An item recipe is read when its level starts: a level with a broken one stops the game there.
+TEST(SpoiltData, ALevelWithAnItemRecipeThatDoesNotLoadStopsTheGame) {
+  const std::string kind =
+      LevelDataBase::FromFile(LevelDataBase::FileIn(SHIPPED)).At(1).Items.at(0);
+  const SpoiltContent content("items/" + kind + ".json",
+                              [](host::Json& d) { d["parts"][0]["shape"] = 7; });
+  const TempDir data;
+  const ProgramRun run =
+      RunPlumvale({"--headless", "--frames", "300", "--level", "2", "--mode", "Normal",
+                   "--data-dir", data.Path().string(), "--content", content.Root()});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(Lines(run.err),
+            std::vector<std::string>{content.Root() + "/items/" + kind +
+                                     ".json: parts[0].shape: expected string, got number"});
+}
+
 TEST(SpoiltData, SimNamesAnItemTemplateThatDoesNotLoadBeforeTheFirstRun) {
   const SpoiltContent content("DataBases/Levels.json",
                               [](host::Json& d) { d["Levels"][1]["Items"][0] = "no-such-kind"; });

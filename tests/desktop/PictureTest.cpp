@@ -4,8 +4,10 @@
 // screen comes from the same level run headless at the same screen size: the play area and the
 // slot bar projected through the play camera.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -97,10 +99,10 @@ class PictureFolder {
 
 // Runs the program under a virtual display with `arguments`; its output goes to `log`. The
 // leak checker of a sanitizer build is off in the program only: its graphics stack (the
-// driver's threads, not ours) can bring the checker down at exit. Empty when it exited 0, else
-// what went wrong.
-std::string RunUnderVirtualDisplay(const std::string& arguments, const fs::path& log,
-                                   int displayOffset) {
+// driver's threads, not ours) can bring the checker down at exit. The exit code, or -1 when
+// the program did not exit; `command` is what was run.
+int RunUnderVirtualDisplay(const std::string& arguments, const fs::path& log, int displayOffset,
+                           std::string& command) {
   // Display numbers are looked for from a point of this process's own, so that test programs
   // started together do not race for the same one.
   const int display = 100 + static_cast<int>(::getpid() % 400) * 4 + displayOffset;
@@ -108,11 +110,19 @@ std::string RunUnderVirtualDisplay(const std::string& arguments, const fs::path&
   const std::string asanOptions =
       std::string(asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
       "detect_leaks=0";
-  const std::string command = "ASAN_OPTIONS=" + ShellQuoted(asanOptions) + " xvfb-run -a -n " +
-                              std::to_string(display) + " -s '-screen 0 1280x1024x24' " +
-                              ShellQuoted(PLUMVALE_BINARY) + " " + arguments + " >" +
-                              ShellQuoted(log.string()) + " 2>&1";
-  if (std::system(command.c_str()) == 0) return {};
+  command = "ASAN_OPTIONS=" + ShellQuoted(asanOptions) + " xvfb-run -a -n " +
+            std::to_string(display) + " -s '-screen 0 1280x1024x24' " +
+            ShellQuoted(PLUMVALE_BINARY) + " " + arguments + " >" + ShellQuoted(log.string()) +
+            " 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// As above; empty when the program exited 0, else what went wrong.
+std::string RunUnderVirtualDisplay(const std::string& arguments, const fs::path& log,
+                                   int displayOffset) {
+  std::string command;
+  if (RunUnderVirtualDisplay(arguments, log, displayOffset, command) == 0) return {};
   return command + "\n" + ReadAll(log);
 }
 
@@ -366,6 +376,29 @@ TEST_P(PictureTest, AWindowResizedToLandscapeAndBackShowsTheWholeBoardEachTime) 
   EXPECT_LT(ShareDiffering(*landscape, *startedWide), 0.015) << "wide looks as started wide";
   ASSERT_EQ(again->pixels.size(), upright->pixels.size());
   EXPECT_LT(ShareDiffering(*upright, *again), 0.015) << "upright again looks as at first";
+}
+
+// A scene whose values do not load is no picture: the program says why in one line and exits 1,
+// and writes no PNG (rather than one of a blank screen).
+TEST(PictureOfBrokenContent, IsNotWrittenAndTheProgramSaysWhyAndExitsOne) {
+  if (!Installed("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+  const PictureFolder dir;
+  fs::copy(PLUMVALE_DEFAULT_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
+  ASSERT_TRUE(host::Files::WriteAtomic(dir / "content" / "scenes" / "GamePlay.json", "{}"));
+  const fs::path picture = dir / "shot.png";
+  std::string command;
+  const int code = RunUnderVirtualDisplay(
+      "--data-dir " + ShellQuoted((dir / "data").string()) + " --content " +
+          ShellQuoted((dir / "content").string()) + " --mute --size " + PORTRAIT.Text() +
+          " --screenshot " + ShellQuoted(picture.string()) + " --frames 60 --level 1",
+      dir / "run.log", 1, command);
+  EXPECT_EQ(code, 1) << command << "\n" << ReadAll(dir / "run.log");
+  const std::string log = ReadAll(dir / "run.log");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_TRUE(log.starts_with((dir / "content" / "scenes" / "GamePlay.json").string() +
+                              ": missing member "))
+      << log;
+  EXPECT_FALSE(fs::exists(picture));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PictureTest, ::testing::Values(GameMode::Normal, GameMode::Tripple),

@@ -363,7 +363,7 @@ TEST(AnimatorControllersTest, AnUnknownControllerNamesTheFile) {
   try {
     host::AnimatorControllers::Get("Nope");
     FAIL() << "no error";
-  } catch (const host::ArgumentError& e) {
+  } catch (const host::DataError& e) {
     EXPECT_NE(std::string(e.what()).find("animations.json: no animator controller \"Nope\""),
               std::string::npos)
         << e.what();

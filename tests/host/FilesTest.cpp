@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -37,6 +40,44 @@ TEST(FilesTest, WriteAtomicReplacesAndLeavesNoTemporary) {
   ASSERT_TRUE(host::Files::WriteAtomic(file, ""));
   EXPECT_EQ(host::Files::ReadText(file), "");
   EXPECT_EQ(host::Files::ListDirectory(dir.Path()), std::vector<std::string>{"38522e049f"});
+}
+
+// The id of a process that has ended (and been reaped), so no process runs under it now.
+pid_t EndedProcess() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+// A writer killed between creating its temporary and renaming it leaves FILE.tmp-PID-N behind;
+// the next write of FILE removes it, and leaves alone what a live writer may still be writing
+// and what is not a temporary of FILE.
+TEST(FilesTest, WriteAtomicRemovesTheTemporariesOfWritersThatWereKilled) {
+  TempDir dir;
+  const std::string dead = std::to_string(EndedProcess());
+  const std::string live = std::to_string(getppid());
+  const std::vector<std::string> left = {
+      "Levels.json.tmp-" + dead + "-0",
+      "Levels.json.tmp-" + dead + "-17",
+  };
+  const std::vector<std::string> kept = {
+      "Levels.json.tmp-" + live + "-0",                      // its writer still runs
+      "Levels.json.tmp-" + std::to_string(getpid()) + "-9",  // one of this process's threads
+      "Other.json.tmp-" + dead + "-0",                       // another file's
+      "Levels.json.tmp-" + dead,                             // not a name the writer makes
+      "Levels.json.tmp-x-0",
+      "Levels.json.bak",
+  };
+  for (const auto& names : {left, kept}) {
+    for (const std::string& name : names) std::ofstream(dir / name) << "{\"Levels\": [";
+  }
+  ASSERT_TRUE(host::Files::WriteAtomic(dir / "Levels.json", "{}"));
+  std::vector<std::string> expected = kept;
+  expected.push_back("Levels.json");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(host::Files::ListDirectory(dir.Path()), expected);
+  EXPECT_EQ(host::Files::ReadText(dir / "Levels.json"), "{}");
 }
 
 TEST(FilesTest, WriteAtomicIntoAMissingFolderFailsAndLogs) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,7 @@
 #include "host/SceneObject.h"
 #include "host/Time.h"
 #include "host/World.h"
+#include "host/backends/Backends.h"
 #include "support/CaseNames.h"
 #include "support/EngineFixture.h"
 
@@ -546,6 +548,71 @@ INSTANTIATE_TEST_SUITE_P(
                           ThrowCase{Thrown::StdError, "std::runtime_error: the bar is full"},
                           ThrowCase{Thrown::NotAnException, "unknown exception"})),
     testing_support::PrintedName());
+
+// A program that stops on content that does not load asks the engine to keep the first data
+// error instead of logging it; every other exception is logged as ever, and the frames go on.
+struct KeptCase {
+  const char* name;
+  bool keep;       // EngineConfig::keepDataErrors
+  bool dataError;  // a host::DataError, else a host::InvalidOperationError
+  bool kept;       // DataErrorCaught() holds the message afterwards
+  size_t logged;   // exception-level messages over three frames that each throw
+};
+
+void PrintTo(const KeptCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class KeptDataErrorTest : public LifecycleTest, public ::testing::WithParamInterface<KeptCase> {
+ protected:
+  host::EngineConfig Config() const override {
+    host::EngineConfig config = LifecycleTest::Config();
+    config.keepDataErrors = GetParam().keep;
+    return config;
+  }
+};
+
+TEST_P(KeptDataErrorTest, OnlyTheFirstDataErrorIsKeptAndTheFramesGoOn) {
+  Probe& thrower = AddProbe("Thrower");
+  AddProbe("After");
+  const bool data = GetParam().dataError;
+  thrower.onUpdate = [data] {
+    if (data) throw host::DataError("data/items/pear.json: parts[0].radius: expected number");
+    throw host::InvalidOperationError("the bar is full");
+  };
+  Frames(3);
+  if (GetParam().kept) {
+    ASSERT_TRUE(engine->DataErrorCaught().has_value());
+    EXPECT_EQ(*engine->DataErrorCaught(), "data/items/pear.json: parts[0].radius: expected number");
+  } else {
+    EXPECT_FALSE(engine->DataErrorCaught().has_value());
+  }
+  EXPECT_EQ(logs.Count(host::LogLevel::Exception), GetParam().logged);
+  EXPECT_EQ(journal.Count("After", "Update"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundary, KeptDataErrorTest,
+    ::testing::Values(KeptCase{"DataErrorKept", true, true, true, 2},
+                      KeptCase{"OtherErrorLoggedWhenKeeping", true, false, false, 3},
+                      KeptCase{"DataErrorLoggedByDefault", false, true, false, 3}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(LifecycleTest, ADataErrorOfASceneBuilderIsKeptWhenAsked) {
+  engine.reset();
+  host::EngineConfig config = Config();
+  config.keepDataErrors = true;
+  engine = std::make_unique<host::Engine>(config, host::HeadlessBackends());
+  engine->Scenes().Register("Broken", [] {
+    host::CreateObject("Half");
+    throw host::DataError("data/scenes/Broken.json: missing member \"Camera\"");
+  });
+  engine->Scenes().SetBuildOrder({"Broken"});
+  engine->Scenes().LoadFirstScene();
+  ASSERT_TRUE(engine->DataErrorCaught().has_value());
+  EXPECT_EQ(*engine->DataErrorCaught(), "data/scenes/Broken.json: missing member \"Camera\"");
+  EXPECT_EQ(logs.Count(host::LogLevel::Exception), 0u);
+}
 
 // ---- platform notifications and teardown ----
 

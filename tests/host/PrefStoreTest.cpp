@@ -20,6 +20,7 @@
 #include "host/Errors.h"
 #include "host/Log.h"
 #include "support/CaseNames.h"
+#include "support/DamagedStore.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -231,6 +232,36 @@ TEST_F(PrefStoreTest, FailedWriteIsLoggedAndKeepsTheOldValue) {
   EXPECT_NE(errors[0].text.find("\"Speed\""), std::string::npos) << errors[0].text;
   EXPECT_NE(errors[0].text.find(file_.string()), std::string::npos) << errors[0].text;
   EXPECT_EQ(store.GetFloat("Speed"), 2.0f);
+}
+
+// What a tool reads to tell whether its work was done: every operation the store could not do
+// counts once, and one that worked counts nothing.
+TEST_F(PrefStoreTest, FailuresCountTheOperationsTheStoreCouldNotDo) {
+  {
+    host::SqlitePrefStore store(file_);
+    store.SetInt("Coins", 5);
+    store.SetFloat("Speed", std::nanf(""));  // NaN cannot be stored
+    EXPECT_EQ(store.Failures(), 1u);
+  }
+  const std::filesystem::path dataDir = file_.parent_path().parent_path();
+  testing_support::MakeDamagedStore(dataDir, testing_support::StoreDamage::ReadOnlyFormat);
+  {
+    host::SqlitePrefStore store(file_);
+    EXPECT_EQ(store.GetInt("Coins"), 5);
+    EXPECT_TRUE(store.HasKey("Coins"));
+    EXPECT_EQ(store.Failures(), 0u) << "reads of a read-only store work";
+    store.SetInt("Coins", 6);
+    store.DeleteKey("Coins");
+    store.DeleteAll();
+    EXPECT_EQ(store.Failures(), 3u);
+    EXPECT_EQ(store.GetInt("Coins"), 5);
+  }
+  testing_support::MakeDamagedStore(dir_ / "corrupt", testing_support::StoreDamage::CorruptTable);
+  host::SqlitePrefStore store(dir_ / "corrupt" / "prefs" / "prefs.sqlite3");
+  EXPECT_EQ(store.GetInt("Coins", -1), -1);
+  EXPECT_FALSE(store.Entry("Coins").has_value());
+  EXPECT_TRUE(store.List().empty());
+  EXPECT_EQ(store.Failures(), 3u);
 }
 
 struct OpenFailure {

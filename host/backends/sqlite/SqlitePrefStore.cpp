@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <limits>
 #include <mutex>
 
@@ -85,6 +86,7 @@ struct SqlitePrefStore::Impl {
   sqlite3* db = nullptr;
   // One connection serves every thread; the mutex keeps its statements to one user at a time.
   std::mutex mutex;
+  std::atomic<uint64_t> failures{0};  // read without the mutex
   sqlite3_stmt* get = nullptr;        // value of (key, kind)
   sqlite3_stmt* entry = nullptr;      // kind and value of key
   sqlite3_stmt* set = nullptr;        // upsert of (key, kind, value)
@@ -133,7 +135,8 @@ struct SqlitePrefStore::Impl {
     return statement;
   }
 
-  void LogFailure(const char* what, const std::string& key) const {
+  void LogFailure(const char* what, const std::string& key) {
+    ++failures;
     Log::Error(
         fmt::format("prefs: cannot {} \"{}\" in {}: {}", what, key, file.string(), Message()));
   }
@@ -201,6 +204,10 @@ SqlitePrefStore::~SqlitePrefStore() = default;
 
 const std::filesystem::path& SqlitePrefStore::File() const {
   return impl_->file;
+}
+
+uint64_t SqlitePrefStore::Failures() const {
+  return impl_->failures.load();
 }
 
 int32_t SqlitePrefStore::GetInt(const std::string& key, int32_t defaultValue) {
@@ -287,6 +294,7 @@ void SqlitePrefStore::Flush() {
   // instant, what it still needs stays in the log, synced all the same.)
   if (sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) !=
       SQLITE_OK) {
+    ++impl_->failures;
     Log::Error(fmt::format("prefs: cannot flush {}: {}", impl_->file.string(), impl_->Message()));
   }
 }

@@ -33,6 +33,7 @@ class SqlitePrefStore final : public PrefStore {
   std::vector<PrefEntry> List() override;
   std::optional<PrefEntry> Entry(const std::string& key) override;
   const std::filesystem::path& File() const override;
+  uint64_t Failures() const override;
 
  private:
   struct Impl;  // the connection and its prepared statements
