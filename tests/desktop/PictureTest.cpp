@@ -390,7 +390,7 @@ TEST(PictureOfBrokenContent, IsNotWrittenAndTheProgramSaysWhyAndExitsOne) {
   const int code = RunUnderVirtualDisplay(
       "--data-dir " + ShellQuoted((dir / "data").string()) + " --content " +
           ShellQuoted((dir / "content").string()) + " --mute --size " + PORTRAIT.Text() +
-          " --screenshot " + ShellQuoted(picture.string()) + " --frames 60 --level 1",
+          " --screenshot " + ShellQuoted(picture.string()) + " --frames 240 --level 1",
       dir / "run.log", 1, command);
   EXPECT_EQ(code, 1) << command << "\n" << ReadAll(dir / "run.log");
   const std::string log = ReadAll(dir / "run.log");
