@@ -1,10 +1,21 @@
 #pragma once
 
+#include "core/SceneEnum.h"
+
 namespace host {
+class DataReader;
 class SceneLoader;
-}
+}  // namespace host
 
 namespace plumvale {
+
+// Authored values of the start-up scene, data/scenes/Core.json: the scene the game opens after
+// it (data/scenes/README.md). FromData throws host::DataError naming the file and the member.
+struct CoreSceneValues {
+  SceneEnum firstScene = SceneEnum::Menu;
+
+  static CoreSceneValues FromData(const host::DataReader& data);
+};
 
 // Registers the game's scene builders and their build order ("Core" first).
 void RegisterGameScenes(host::SceneLoader& loader);

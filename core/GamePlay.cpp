@@ -16,6 +16,7 @@
 #include "host/Engine.h"
 #include "host/Input.h"
 #include "host/Log.h"
+#include "host/Math.h"
 #include "host/Physics.h"
 #include "host/Prefab.h"
 #include "host/Random.h"
@@ -292,13 +293,16 @@ void GamePlay::goToWin() {
     reward.coinReward = economy.Win_Level_Normal_Coin;
     reward.starCount = 0;  // PENDING(stars): the star counter's _currentStar, added to the chest
     const int32_t seconds = host::RoundToInt(_gameTime);
+    // Sums saturate at the wallet's maximum: bought time can leave any number of quarters.
     if (seconds >= 1) {
-      reward.moves = economy.TIME_REWARD_Coin * host::RoundToInt(_gameTime / 15.0f);
+      reward.moves =
+          host::SaturatingMultiply(economy.TIME_REWARD_Coin, host::RoundToInt(_gameTime / 15.0f));
       reward.haveCoinMove = true;
-      reward.total = reward.coinReward + reward.moves + reward.starCount;
+      reward.total = host::SaturatingAdd(host::SaturatingAdd(reward.coinReward, reward.moves),
+                                         reward.starCount);
     } else {
       // No second left: the base reward and the stars, which is what the win page credits.
-      reward.total = reward.coinReward + reward.starCount;
+      reward.total = host::SaturatingAdd(reward.coinReward, reward.starCount);
     }
   }
   if (manager.CurrentLevel != nullptr) manager.CurrentLevel->SetIsDone(true);

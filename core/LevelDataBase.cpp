@@ -32,8 +32,9 @@ std::unique_ptr<LevelDataBase>& Held() {
 
 std::vector<std::string> ReadItemList(const host::DataReader& list) {
   std::vector<std::string> names;
-  names.reserve(list.Size());
-  for (const host::DataReader& entry : list.Elements()) {
+  const std::vector<host::DataReader> entries = list.Elements(0, LevelDataBase::MAX_KINDS);
+  names.reserve(entries.size());
+  for (const host::DataReader& entry : entries) {
     names.push_back(entry.IsNull() ? std::string() : entry.AsString());
   }
   return names;
@@ -116,7 +117,7 @@ void LevelDataBase::SetInstanceForTests(std::unique_ptr<LevelDataBase> catalogue
 LevelDataBase LevelDataBase::FromData(const host::DataReader& data) {
   LevelDataBase catalogue;
   catalogue.Other = OtherMembers(data.Node(), {"Levels"});
-  const std::vector<host::DataReader> levels = data.Array("Levels");
+  const std::vector<host::DataReader> levels = data.Array("Levels", 0, MAX_LEVELS);
   catalogue.Levels.reserve(levels.size());
   for (const host::DataReader& entry : levels) {
     Level level;
@@ -133,8 +134,7 @@ LevelDataBase LevelDataBase::FromData(const host::DataReader& data) {
 }
 
 LevelDataBase LevelDataBase::FromFile(const std::filesystem::path& file) {
-  const host::Json document = host::ReadJsonFile(file);
-  return FromData(host::DataReader(document, file.string()));
+  return host::Resources::Read<LevelDataBase>(file);
 }
 
 std::filesystem::path LevelDataBase::FileIn(const std::filesystem::path& contentRoot) {
@@ -374,6 +374,10 @@ std::vector<LevelDataBase::Problem> LevelDataBase::Validate(
                fmt::format("no item kinds: the level cannot be played in mode {}", list.mode),
                false);
       }
+      if (list.names.size() > MAX_KINDS) {
+        report(fmt::format("{}.{}", at, list.member),
+               fmt::format("{} item kinds, at most {}", list.names.size(), MAX_KINDS));
+      }
       std::set<std::string> seen;
       for (size_t j = 0; j < list.names.size(); ++j) {
         const std::string entry = fmt::format("{}.{}[{}]", at, list.member, j);
@@ -401,14 +405,8 @@ std::vector<LevelDataBase::Problem> LevelDataBase::Validate(
     }
   }
 
-  const std::filesystem::path economy = Informations::FileIn(contentRoot);
-  try {
-    const Informations table = Informations::FromFile(economy);
-    for (const std::string& problem : table.Problems()) {
-      problems.push_back({fmt::format("{}: {}", economy.string(), problem), false});
-    }
-  } catch (const host::Error& e) {
-    problems.push_back({e.what(), false});
+  for (std::string& problem : Informations::Validate(contentRoot)) {
+    problems.push_back({std::move(problem), false});
   }
   return problems;
 }

@@ -22,6 +22,11 @@ class LevelDataBase {
   static constexpr const char* RESOURCE_PATH = "DataBases/Levels";
   static constexpr const char* CURRENT_LEVEL_KEY = "CurrentLevel";
   static constexpr const char* IS_DONE_SUFFIX = "IsDone";
+  // Entries of one item list, read within this: every entry becomes two or three bodies on the
+  // board, so the count bounds a level's memory; far more than a board or a bar can show.
+  static constexpr size_t MAX_KINDS = 1000;
+  // Levels in the catalogue (indexes as the economy table's level costs take them).
+  static constexpr size_t MAX_LEVELS = 100000;
 
   struct Level {
     std::string Name;
@@ -63,6 +68,8 @@ class LevelDataBase {
   // asset again. The next engine starts with the asset either way.
   static void SetInstanceForTests(std::unique_ptr<LevelDataBase> catalogue);
 
+  // Throws host::DataError naming the member for a missing or mistyped one, and for a list
+  // longer than MAX_KINDS or MAX_LEVELS.
   static LevelDataBase FromData(const host::DataReader& data);
   // Reads CONTENT_ROOT/DataBases/Levels.json; throws host::DataError naming file and member.
   static LevelDataBase FromFile(const std::filesystem::path& file);

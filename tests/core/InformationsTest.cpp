@@ -149,15 +149,17 @@ TEST(InformationsData, MissingMemberNamesFileAndMember) {
 }
 
 TEST(InformationsData, ProblemsNameTheMember) {
-  Informations table = TableOf({{0, 1, 0}, {5, 5, 10}, {5, 9, -3}});
+  Informations table = Informations::FromFile(Informations::FileIn(catalog_test::ShippedContent()));
+  table.LevelCoinCosts = {{0, 1, 0}, {5, 5, 10}, {5, 9, -3}};
   table.LampMinLevel = 1;
   table.TornadoMinLevel = 0;
   table.MOVE_BUY_PRICE = -1;
   EXPECT_EQ(table.Problems(),
-            (std::vector<std::string>{"LevelCoinCosts[1]: range [5, 5) covers no level",
-                                      "LevelCoinCosts[2].coin: negative cost -3",
-                                      "MOVE_BUY_PRICE: negative value -1",
-                                      "TornadoMinLevel: level numbers start at 1, got 0"}));
+            (std::vector<std::string>{
+                "LevelCoinCosts[1]: range [5, 5) covers no level",
+                "LevelCoinCosts[2].coin: expected an integer from 0 to 1000000, got -3",
+                "MOVE_BUY_PRICE: expected an integer from 0 to 1000000, got -1",
+                "TornadoMinLevel: expected an integer from 1 to 100000, got 0"}));
   EXPECT_EQ(TableOf({}).Problems().front(), "LevelCoinCosts: no level cost entry");
 }
 
