@@ -316,11 +316,17 @@ std::vector<LevelDataBase::Problem> LevelDataBase::Validate(
     problems.push_back({fmt::format("{}: {}: {}", file, path, problem), blocksSave});
   };
 
-  // Each template file is read once; nullopt when it loads, else the problem.
+  // Each template file is read once; nullopt when it loads, else the problem. A file that does
+  // not load is one problem, reported at the first entry naming it; a name without a file is a
+  // slip of each entry that writes it, reported at every one.
   std::map<std::string, std::optional<std::string>> templates;
-  auto templateProblem = [&](const std::string& name) -> const std::optional<std::string>& {
+  std::set<std::string> brokenFiles;
+  auto templateProblem = [&](const std::string& name) -> std::optional<std::string> {
     auto [it, added] = templates.try_emplace(name);
-    if (!added) return it->second;
+    if (!added) {
+      if (brokenFiles.contains(name)) return std::nullopt;
+      return it->second;
+    }
     const std::filesystem::path itemFile = ItemTemplate::FileIn(contentRoot, name);
     if (name.find_first_of("/\\") != std::string::npos || name.front() == '.') {
       it->second = fmt::format("\"{}\" is not an item template name (a file stem of items/)", name);
@@ -331,6 +337,7 @@ std::vector<LevelDataBase::Problem> LevelDataBase::Validate(
         (void)ItemTemplate::FromFile(itemFile);
       } catch (const host::Error& e) {
         it->second = fmt::format("item template \"{}\" does not load: {}", name, e.what());
+        brokenFiles.insert(name);
       }
     }
     return it->second;
@@ -389,7 +396,7 @@ std::vector<LevelDataBase::Problem> LevelDataBase::Validate(
         if (!seen.insert(name).second) {
           report(entry, fmt::format("item template \"{}\" is listed twice", name));
         }
-        if (const auto& problem = templateProblem(name)) report(entry, *problem);
+        if (const auto problem = templateProblem(name)) report(entry, *problem);
       }
     }
     if (level.IsTutorial) {

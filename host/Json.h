@@ -17,9 +17,10 @@ using Json = nlohmann::ordered_json;
 inline constexpr size_t MAX_JSON_DEPTH = 256;
 
 // Parses `text`, where `source` names it (usually its file). Every problem throws
-// host::DataError: malformed text as "SOURCE: malformed JSON at line L, column C: PROBLEM"; a
-// number beyond a double and nesting beyond MAX_JSON_DEPTH as "SOURCE: MEMBER: PROBLEM (line L,
-// column C)", MEMBER being the path a data error gives ("parts[0].radius").
+// host::DataError: malformed text as "SOURCE: malformed JSON at line L, column C: PROBLEM", a
+// number beyond a double as "SOURCE: MEMBER: number 1e400 out of range (line L, column C)" and
+// nesting beyond MAX_JSON_DEPTH as "SOURCE: MEMBER: nested deeper than 256 levels", MEMBER
+// being the path a data error gives ("parts[0].radius").
 Json ParseJson(std::string_view text, const std::string& source);
 
 // Reads and parses the file at `file`; a file that cannot be read throws host::DataError naming
