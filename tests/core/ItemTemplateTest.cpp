@@ -135,16 +135,21 @@ struct BadCase {
 
 class ItemTemplateErrorTest : public testing::TestWithParam<BadCase> {};
 
+// The error of reading `document` as the recipe "items/bad.json", or "no error".
+std::string ErrorOf(const host::Json& document) {
+  try {
+    (void)ItemTemplate::FromData(host::DataReader(document, "items/bad.json"));
+    return "no error";
+  } catch (const host::DataError& e) {
+    return e.what();
+  }
+}
+
 TEST_P(ItemTemplateErrorTest, NamesFileMemberAndProblem) {
   const std::string text = std::string(R"({"parts": [)") + GetParam().part +
                            R"(], "scale": 1, "mass": 500, "drag": 0.5})";
-  const host::Json document = host::ParseJson(text, "items/bad.json");
-  try {
-    (void)ItemTemplate::FromData(host::DataReader(document, "items/bad.json"));
-    FAIL() << "no error";
-  } catch (const host::DataError& e) {
-    EXPECT_EQ(std::string(e.what()), std::string("items/bad.json: ") + GetParam().error);
-  }
+  EXPECT_EQ(ErrorOf(host::ParseJson(text, "items/bad.json")),
+            std::string("items/bad.json: ") + GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -228,14 +233,9 @@ TEST_P(ItemKindErrorTest, NamesTheMemberAndItsRange) {
   for (size_t i = 0; i < GetParam().parts; ++i) {
     parts += std::string(i == 0 ? "" : ", ") + R"({"shape": "box", "size": [1, 1, 1]})";
   }
-  const host::Json document =
-      host::ParseJson(R"({"parts": [)" + parts + "], " + GetParam().members + "}", "items/x.json");
-  try {
-    (void)ItemTemplate::FromData(host::DataReader(document, "items/x.json"));
-    FAIL() << "no error";
-  } catch (const host::DataError& e) {
-    EXPECT_EQ(std::string(e.what()), "items/x.json: " + GetParam().error);
-  }
+  EXPECT_EQ(ErrorOf(host::ParseJson(R"({"parts": [)" + parts + "], " + GetParam().members + "}",
+                                    "items/bad.json")),
+            "items/bad.json: " + GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -257,12 +257,7 @@ TEST(ItemTemplateData, ThreeHundredThousandPartsAreCountedFirst) {
   document["parts"] = host::Json::array();
   const host::Json part = {{"shape", "box"}, {"size", {1, 1, 1}}};
   for (int i = 0; i < 300000; ++i) document["parts"].push_back(part);
-  try {
-    (void)ItemTemplate::FromData(host::DataReader(document, "items/x.json"));
-    FAIL() << "loaded";
-  } catch (const host::DataError& e) {
-    EXPECT_STREQ(e.what(), "items/x.json: parts: expected 1 to 32 elements, got 300000");
-  }
+  EXPECT_EQ(ErrorOf(document), "items/bad.json: parts: expected 1 to 32 elements, got 300000");
 }
 
 // The smallest and busiest recipes the ranges allow still build a closed mesh with a volume,
