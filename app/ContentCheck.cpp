@@ -35,12 +35,20 @@ std::optional<T> ReadInto(ContentReport& report, const fs::path& file) {
 ContentReport CheckContent(const fs::path& contentRoot) {
   ContentReport report;
 
+  // The play scene first: the catalogue's check counts its tutorial places.
+  if (ReadInto<CoreSceneValues>(report, contentRoot / "scenes" / "Core.json")) ++report.scenes;
+  const fs::path playScene = contentRoot / "scenes" / "GamePlay.json";
+  const std::optional<GamePlayValues> play = ReadInto<GamePlayValues>(report, playScene);
+  if (play) ++report.scenes;
+
   // The catalogue's own check reads the kinds it names and the economy table; without a
   // catalogue, the table is read alone.
   std::set<std::string> named;
   if (const auto catalogue = ReadInto<LevelDataBase>(report, LevelDataBase::FileIn(contentRoot))) {
     report.levels = catalogue->Levels.size();
-    for (const LevelDataBase::Problem& problem : catalogue->Validate(contentRoot)) {
+    const std::optional<size_t> places =
+        play ? std::optional<size_t>(play->tutorialPlaces.size()) : std::nullopt;
+    for (const LevelDataBase::Problem& problem : catalogue->Validate(contentRoot, places)) {
       report.problems.push_back(problem.text);
     }
     for (const LevelDataBase::Level& level : catalogue->Levels) {
@@ -62,11 +70,6 @@ ContentReport CheckContent(const fs::path& contentRoot) {
     if (named.contains(name.substr(0, name.size() - 5))) continue;  // checked with the catalogue
     (void)ReadInto<ItemTemplate>(report, items / name);
   }
-
-  if (ReadInto<CoreSceneValues>(report, contentRoot / "scenes" / "Core.json")) ++report.scenes;
-  const fs::path playScene = contentRoot / "scenes" / "GamePlay.json";
-  const std::optional<GamePlayValues> play = ReadInto<GamePlayValues>(report, playScene);
-  if (play) ++report.scenes;
 
   const fs::path animations =
       contentRoot / (std::string(host::AnimatorControllers::RESOURCE) + ".json");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -310,6 +311,33 @@ void LevelDataBase::DeleteTripples() {
 
 std::vector<LevelDataBase::Problem> LevelDataBase::Validate(
     const std::filesystem::path& contentRoot) const {
+  // The tutorial places are read only when a tutorial level needs them.
+  std::optional<TutorialPlacesRead> places;
+  return Check(contentRoot, [&]() -> std::optional<TutorialPlacesRead> {
+    if (places) return places;
+    const std::filesystem::path scene = contentRoot / "scenes" / "GamePlay.json";
+    places.emplace();
+    try {
+      const host::Json document = host::ReadJsonFile(scene);
+      places->count = ReadTutorialPlaces(host::DataReader(document, scene.string())).size();
+    } catch (const host::Error& e) {
+      places->problem = e.what();
+    }
+    return places;
+  });
+}
+
+std::vector<LevelDataBase::Problem> LevelDataBase::Validate(
+    const std::filesystem::path& contentRoot, std::optional<size_t> tutorialPlaces) const {
+  return Check(contentRoot, [&]() -> std::optional<TutorialPlacesRead> {
+    if (!tutorialPlaces) return std::nullopt;
+    return TutorialPlacesRead{.count = *tutorialPlaces};
+  });
+}
+
+std::vector<LevelDataBase::Problem> LevelDataBase::Check(
+    const std::filesystem::path& contentRoot,
+    const std::function<std::optional<TutorialPlacesRead>()>& tutorialPlaces) const {
   std::vector<Problem> problems;
   const std::string file = FileIn(contentRoot).string();
   auto report = [&](const std::string& path, const std::string& problem, bool blocksSave = true) {
@@ -341,22 +369,6 @@ std::vector<LevelDataBase::Problem> LevelDataBase::Validate(
       }
     }
     return it->second;
-  };
-
-  // The tutorial places are read only when a tutorial level needs them.
-  std::optional<std::pair<size_t, std::string>> places;  // count, problem reading them
-  auto tutorialPlaces = [&]() -> const std::pair<size_t, std::string>& {
-    if (places) return *places;
-    const std::filesystem::path scene = contentRoot / "scenes" / "GamePlay.json";
-    places.emplace(0, std::string());
-    try {
-      const host::Json document = host::ReadJsonFile(scene);
-      const host::DataReader reader(document, scene.string());
-      places->first = ReadTutorialPlaces(reader).size();
-    } catch (const host::Error& e) {
-      places.emplace(0, e.what());
-    }
-    return *places;
   };
 
   for (size_t i = 0; i < Levels.size(); ++i) {
@@ -399,15 +411,16 @@ std::vector<LevelDataBase::Problem> LevelDataBase::Validate(
         if (const auto problem = templateProblem(name)) report(entry, *problem);
       }
     }
-    if (level.IsTutorial) {
+    const std::optional<TutorialPlacesRead> places =
+        level.IsTutorial ? tutorialPlaces() : std::nullopt;
+    if (places) {
       const size_t kinds = std::max(level.Items.size(), level.TrippleItems.size());
-      const auto& [count, problem] = tutorialPlaces();
-      if (!problem.empty()) {
-        report(at, "tutorial level without tutorial places: " + problem);
-      } else if (count < kinds) {
+      if (!places->problem.empty()) {
+        report(at, "tutorial level without tutorial places: " + places->problem);
+      } else if (places->count < kinds) {
         report(at, fmt::format("tutorial level of {} kinds, but scenes/GamePlay.json has {} "
                                "TutorialPlaces (one per kind needed)",
-                               kinds, count));
+                               kinds, places->count));
       }
     }
   }

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,7 +123,22 @@ class LevelDataBase {
   // items/, the tutorial places of scenes/GamePlay.json, the economy table): one problem per
   // finding, each naming the file and the member. Empty when the catalogue is fine.
   std::vector<Problem> Validate(const std::filesystem::path& contentRoot) const;
+  // The same with the number of tutorial places the caller has read from the play scene (the
+  // content check, which reads that file whole): levels are checked against it, or, when it is
+  // nothing because the file does not load (a problem the caller reports), not at all.
+  std::vector<Problem> Validate(const std::filesystem::path& contentRoot,
+                                std::optional<size_t> tutorialPlaces) const;
 
  private:
+  // The tutorial places as the check found them: their count, or the problem reading them.
+  struct TutorialPlacesRead {
+    size_t count = 0;
+    std::string problem;
+  };
+  // Validate, with the places (nothing: not checked) from `tutorialPlaces`, asked for only when
+  // a tutorial level needs them.
+  std::vector<Problem> Check(
+      const std::filesystem::path& contentRoot,
+      const std::function<std::optional<TutorialPlacesRead>()>& tutorialPlaces) const;
   void CheckIndex(int32_t index) const;
 };

@@ -80,6 +80,7 @@ struct SlipCase {
   std::function<void(const ShippedCopy&)> slip;
   std::string line;  // with ROOT for the copy's root
   bool catalogue;    // whether `levels validate` (the catalogue's part) reports it as well
+  std::string levelsLine = {};  // what it reports, when not `line`
 };
 
 void PrintTo(const SlipCase& c, std::ostream* os) {
@@ -102,10 +103,13 @@ class ContentSlipTest : public testing::TestWithParam<SlipCase> {};
 TEST_P(ContentSlipTest, IsOneLineNamingFileAndMember) {
   const ShippedCopy content;
   GetParam().slip(content);
-  std::string line = GetParam().line;
-  for (size_t at; (at = line.find("ROOT")) != std::string::npos;) {
-    line.replace(at, 4, content.Root().string());
-  }
+  auto rooted = [&](std::string line) {
+    for (size_t at; (at = line.find("ROOT")) != std::string::npos;) {
+      line.replace(at, 4, content.Root().string());
+    }
+    return line;
+  };
+  const std::string line = rooted(GetParam().line);
 
   const ProgramRun run = content.Run("content");
   EXPECT_EQ(run.code, 1) << run.out;
@@ -115,7 +119,8 @@ TEST_P(ContentSlipTest, IsOneLineNamingFileAndMember) {
   const ProgramRun levels = content.Run("levels");
   if (GetParam().catalogue) {
     EXPECT_EQ(levels.code, 1) << levels.out;
-    EXPECT_EQ(Lines(levels.err), Names{line});
+    EXPECT_EQ(Lines(levels.err),
+              Names{GetParam().levelsLine.empty() ? line : rooted(GetParam().levelsLine)});
   } else {
     EXPECT_EQ(levels.code, 0) << levels.err;
   }
@@ -214,6 +219,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "ROOT/scenes/GamePlay.json: Hole.DoorController: no animator controller \"Hol\" "
                  "in ROOT/animations.json",
                  false},
+        // The catalogue's tutorial level needs these places; the file's problem is the one line.
+        SlipCase{"TutorialPlaceOfTwoCoordinates",
+                 [](const ShippedCopy& c) {
+                   c.Edit("scenes/GamePlay.json", [](host::Json& d) {
+                     d["TutorialPlaces"][0] = {0, 2};
+                   });
+                 },
+                 "ROOT/scenes/GamePlay.json: TutorialPlaces[0]: expected [x, y, z]", true,
+                 "ROOT/DataBases/Levels.json: Levels[0]: tutorial level without tutorial places: "
+                 "ROOT/scenes/GamePlay.json: TutorialPlaces[0]: expected [x, y, z]"},
+        SlipCase{"NoPlayScene",
+                 [](const ShippedCopy& c) { fs::remove(c.Root() / "scenes" / "GamePlay.json"); },
+                 "ROOT/scenes/GamePlay.json: no such file", true,
+                 "ROOT/DataBases/Levels.json: Levels[0]: tutorial level without tutorial places: "
+                 "ROOT/scenes/GamePlay.json: no such file"},
         SlipCase{
             "UnknownFirstScene",
             [](const ShippedCopy& c) {
