@@ -89,8 +89,9 @@ Informations Informations::FromData(const host::DataReader& data) {
   t.TornadoShopIcon = data.String("TornadoShopIcon");
   t.TornadoName = data.String("TornadoName");
   t.TornadoDesc = data.String("TornadoDesc");
-  for (const Ranged& ranged : RANGED)
+  for (const Ranged& ranged : RANGED) {
     t.*ranged.member = data.IntIn(ranged.name, ranged.lo, ranged.hi);
+  }
   return t;
 }
 

@@ -45,10 +45,8 @@ const std::array<ShapeInfo, 10> SHAPES = {{
 }};
 constexpr std::string_view PLACEMENT[] = {"shape", "position", "rotation", "scale", "color"};
 
-using Limits = ItemTemplate;
-
 float Length(const host::DataReader& part, std::string_view name) {
-  return part.FloatIn(name, Limits::MIN_LENGTH, Limits::MAX_LENGTH);
+  return part.FloatIn(name, ItemTemplate::MIN_LENGTH, ItemTemplate::MAX_LENGTH);
 }
 
 // A part's scale: each component of a size from MIN_PART_SCALE to MAX_PART_SCALE, of either
@@ -56,11 +54,12 @@ float Length(const host::DataReader& part, std::string_view name) {
 host::Vec3 PartScale(const host::DataReader& part) {
   if (!part.Has("scale")) return host::Vec3(1.0f);
   const host::DataReader scale = part.Member("scale");
-  const host::Vec3 value = scale.AsVector3In(-Limits::MAX_PART_SCALE, Limits::MAX_PART_SCALE);
+  const host::Vec3 value =
+      scale.AsVector3In(-ItemTemplate::MAX_PART_SCALE, ItemTemplate::MAX_PART_SCALE);
   for (int i = 0; i < 3; ++i) {
-    if (!(std::abs(value[i]) >= Limits::MIN_PART_SCALE)) {
+    if (!(std::abs(value[i]) >= ItemTemplate::MIN_PART_SCALE)) {
       scale.Fail(fmt::format("expected components of a size from {} to {} (either sign), got {}",
-                             Limits::MIN_PART_SCALE, Limits::MAX_PART_SCALE, value[i]));
+                             ItemTemplate::MIN_PART_SCALE, ItemTemplate::MAX_PART_SCALE, value[i]));
     }
   }
   return value;
@@ -138,7 +137,8 @@ ItemPart ReadPart(const host::DataReader& data) {
 
   ItemPart part;
   part.shape = info->shape;
-  if (data.Has("size")) part.size = data.Vector3In("size", Limits::MIN_LENGTH, Limits::MAX_LENGTH);
+  if (data.Has("size"))
+    part.size = data.Vector3In("size", ItemTemplate::MIN_LENGTH, ItemTemplate::MAX_LENGTH);
   if (data.Has("radius")) part.radius = Length(data, "radius");
   if (data.Has("height")) part.height = Length(data, "height");
   if (data.Has("tube")) part.tube = Length(data, "tube");
@@ -147,18 +147,22 @@ ItemPart ReadPart(const host::DataReader& data) {
   if (data.Has("width")) part.width = Length(data, "width");
   if (data.Has("depth")) part.depth = Length(data, "depth");
   if (data.Has("points")) {
-    part.points = data.IntIn("points", Limits::MIN_STAR_POINTS, Limits::MAX_STAR_POINTS);
+    part.points =
+        data.IntIn("points", ItemTemplate::MIN_STAR_POINTS, ItemTemplate::MAX_STAR_POINTS);
   }
-  if (data.Has("segments"))
+  if (data.Has("segments")) {
     part.segments = data.IntIn("segments", info->minSegments, info->maxSegments);
-  if (data.Has("rings")) part.rings = data.IntIn("rings", Limits::MIN_RINGS, Limits::MAX_RINGS);
+  }
+  if (data.Has("rings"))
+    part.rings = data.IntIn("rings", ItemTemplate::MIN_RINGS, ItemTemplate::MAX_RINGS);
   if (data.Has("outline")) {
-    for (const host::DataReader& point :
-         data.Array("outline", Limits::MIN_OUTLINE_POINTS, Limits::MAX_OUTLINE_POINTS)) {
+    for (const host::DataReader& point : data.Array("outline", ItemTemplate::MIN_OUTLINE_POINTS,
+                                                    ItemTemplate::MAX_OUTLINE_POINTS)) {
       if (point.Size() != 2) point.Fail("expected [x, y]");
       const std::vector<host::DataReader> c = point.Elements();
-      part.outline.emplace_back(c[0].AsFloatIn(-Limits::MAX_LENGTH, Limits::MAX_LENGTH),
-                                c[1].AsFloatIn(-Limits::MAX_LENGTH, Limits::MAX_LENGTH));
+      part.outline.emplace_back(
+          c[0].AsFloatIn(-ItemTemplate::MAX_LENGTH, ItemTemplate::MAX_LENGTH),
+          c[1].AsFloatIn(-ItemTemplate::MAX_LENGTH, ItemTemplate::MAX_LENGTH));
     }
   }
   if (part.shape == Shape::capsule && part.height < 2.0f * part.radius) {
@@ -180,10 +184,10 @@ ItemPart ReadPart(const host::DataReader& data) {
   if (part.shape == Shape::prism && host::MeshBuilder::SignedArea(part.outline) < 0.0f) {
     std::reverse(part.outline.begin(), part.outline.end());
   }
-  part.position =
-      data.Vector3In("position", -Limits::MAX_OFFSET, Limits::MAX_OFFSET, part.position);
-  part.rotation =
-      data.Vector3In("rotation", -Limits::MAX_ROTATION, Limits::MAX_ROTATION, part.rotation);
+  part.position = data.Vector3In("position", -ItemTemplate::MAX_OFFSET, ItemTemplate::MAX_OFFSET,
+                                 part.position);
+  part.rotation = data.Vector3In("rotation", -ItemTemplate::MAX_ROTATION,
+                                 ItemTemplate::MAX_ROTATION, part.rotation);
   part.scale = PartScale(data);
   part.color = data.Vector3In("color", 0.0f, 1.0f, part.color);
   return part;
