@@ -1,6 +1,5 @@
 #include "app/BoardBuilders.h"
 
-#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -16,7 +15,6 @@
 #include "host/MeshBuilder.h"
 #include "host/MeshRenderer.h"
 #include "host/ParticleSystem.h"
-#include "host/Resources.h"
 #include "host/SceneObject.h"
 #include "host/TriggerVolume.h"
 #include "host/World.h"
@@ -24,11 +22,8 @@
 namespace plumvale {
 namespace {
 
-int32_t ReadCount(const host::DataReader& data, std::string_view name, int32_t fallback) {
-  const int32_t value = data.Int(name, fallback);
-  if (value < 0) data.Member(name).Fail("expected a count of 0 or more");
-  return value;
-}
+constexpr float MAX_WORLD = SCENE_MAX_COORDINATE;
+constexpr float MIN_SIZE = SCENE_MIN_LENGTH;
 
 // A child object at a local position.
 host::SceneObject& Child(host::SceneObject& parent, const std::string& name,
@@ -80,24 +75,24 @@ constexpr host::Color LOCK_COLOR{0.95f, 0.75f, 0.2f, 1.0f};
 
 PuffValues PuffValues::FromData(const host::DataReader& data) {
   PuffValues v;
-  v.burst = ReadCount(data, "Burst", v.burst);
-  v.lifetime = data.Float("Lifetime", v.lifetime);
-  v.speed = data.Float("Speed", v.speed);
-  v.size = data.Float("Size", v.size);
+  v.burst = data.IntIn("Burst", 1, MAX_BURST, v.burst);
+  v.lifetime = data.FloatIn("Lifetime", 0.01f, 10.0f, v.lifetime);
+  v.speed = data.FloatIn("Speed", 0.0f, 100.0f, v.speed);
+  v.size = data.FloatIn("Size", MIN_SIZE, 100.0f, v.size);
   v.color = data.Color("Color", v.color);
   return v;
 }
 
 void BoardPartValues::ReadShared(const host::DataReader& data) {
-  position = data.Vector3("Position", position);
-  groundSize = data.Vector3("GroundSize", groundSize);
+  position = data.Vector3In("Position", -MAX_WORLD, MAX_WORLD, position);
+  groundSize = data.Vector3In("GroundSize", MIN_SIZE, MAX_WORLD, groundSize);
   groundColor = data.Color("GroundColor", groundColor);
-  triggerSize = data.Vector3("TriggerSize", triggerSize);
-  triggerCenter = data.Vector3("TriggerCenter", triggerCenter);
+  triggerSize = data.Vector3In("TriggerSize", MIN_SIZE, MAX_WORLD, triggerSize);
+  triggerCenter = data.Vector3In("TriggerCenter", -MAX_WORLD, MAX_WORLD, triggerCenter);
   destroyerController = data.String("DestroyerController", destroyerController);
-  destroyers = ReadCount(data, "Destroyers", destroyers);
-  puffs = ReadCount(data, "Puffs", puffs);
-  puffTime = data.Float("PuffTime", puffTime);
+  destroyers = data.IntIn("Destroyers", 1, MAX_DESTROYERS, destroyers);
+  puffs = data.IntIn("Puffs", 0, MAX_PUFFS, puffs);
+  puffTime = data.FloatIn("PuffTime", 0.01f, 60.0f, puffTime);
   if (data.Has("Puff")) puff = PuffValues::FromData(data.Object("Puff"));
 }
 
@@ -112,9 +107,9 @@ HoleValues::HoleValues() {
 HoleValues HoleValues::FromData(const host::DataReader& data) {
   HoleValues v;
   v.ReadShared(data);
-  v.openingSize = data.Vector3("OpeningSize", v.openingSize);
-  v.place1 = data.Vector3("Place1", v.place1);
-  v.place2 = data.Vector3("Place2", v.place2);
+  v.openingSize = data.Vector3In("OpeningSize", MIN_SIZE, MAX_WORLD, v.openingSize);
+  v.place1 = data.Vector3In("Place1", -MAX_WORLD, MAX_WORLD, v.place1);
+  v.place2 = data.Vector3In("Place2", -MAX_WORLD, MAX_WORLD, v.place2);
   v.doorController = data.String("DoorController", v.doorController);
   return v;
 }
@@ -130,10 +125,11 @@ SlotsValues::SlotsValues() {
 SlotsValues SlotsValues::FromData(const host::DataReader& data) {
   SlotsValues v;
   v.ReadShared(data);
-  v.slotCount = ReadCount(data, "SlotCount", v.slotCount);
-  v.slotSpacing = data.Float("SlotSpacing", v.slotSpacing);
-  v.slotHeight = data.Float("SlotHeight", v.slotHeight);
-  v.placeRotation = data.Vector3("PlaceRotation", v.placeRotation);
+  // Fewer slots than the usable ones would leave the bar short of its own rule.
+  v.slotCount = data.IntIn("SlotCount", SlotsManager::ACTIVE_SLOT_COUNT, MAX_SLOTS, v.slotCount);
+  v.slotSpacing = data.FloatIn("SlotSpacing", MIN_SIZE, 100.0f, v.slotSpacing);
+  v.slotHeight = data.FloatIn("SlotHeight", -100.0f, 100.0f, v.slotHeight);
+  v.placeRotation = data.Vector3In("PlaceRotation", -360.0f, 360.0f, v.placeRotation);
   v.slotColor = data.Color("SlotColor", v.slotColor);
   return v;
 }
@@ -143,6 +139,12 @@ BoardValues BoardValues::FromData(const host::DataReader& data) {
   if (data.Has("Hole")) v.hole = HoleValues::FromData(data.Object("Hole"));
   if (data.Has("Slots")) v.slots = SlotsValues::FromData(data.Object("Slots"));
   return v;
+}
+
+std::vector<std::pair<std::string, std::string>> BoardValues::Controllers() const {
+  return {{"Hole.DoorController", hole.doorController},
+          {"Hole.DestroyerController", hole.destroyerController},
+          {"Slots.DestroyerController", slots.destroyerController}};
 }
 
 Hole& BuildHole(const HoleValues& values) {
@@ -265,8 +267,7 @@ SlotsManager& BuildSlots(const SlotsValues& values) {
   return bar;
 }
 
-BoardParts BuildBoardParts() {
-  const auto& values = host::Resources::Load<BoardValues>("scenes/GamePlay");
+BoardParts BuildBoardParts(const BoardValues& values) {
   return BoardParts{.hole = &BuildHole(values.hole), .slots = &BuildSlots(values.slots)};
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/Color.h"
 #include "host/Math.h"
@@ -14,8 +16,15 @@ class DataReader;
 
 namespace plumvale {
 
+// Ranges of the scene values' places and lengths, in world units: a world far larger than the
+// board (64 units across), and no length so thin that a shape or a volume collapses.
+inline constexpr float SCENE_MAX_COORDINATE = 1000.0f;  // either way
+inline constexpr float SCENE_MIN_LENGTH = 0.01f;
+
 // The look of a pooled puff (one particle burst).
 struct PuffValues {
+  static constexpr int32_t MAX_BURST = 256;
+
   int32_t burst = 18;     // particles at once
   float lifetime = 0.5f;  // seconds each
   float speed = 3.0f;     // world units per second, outward
@@ -25,8 +34,14 @@ struct PuffValues {
   static PuffValues FromData(const host::DataReader& data);
 };
 
-// What the hole and the slot bar share: placement, board part, trigger volume and pools.
+// What the hole and the slot bar share: placement, board part, trigger volume and pools. The
+// members, their ranges (checked when read, each pool at least enough for the matches that
+// can be under way at once, at most a few dozen objects) and their defaults are in
+// data/scenes/README.md.
 struct BoardPartValues {
+  static constexpr int32_t MAX_DESTROYERS = 32;
+  static constexpr int32_t MAX_PUFFS = 32;
+
   host::Vec3 position{0.0f};
   host::Vec3 groundSize{1.0f, 0.1f, 1.0f};  // the board part underneath
   host::Color groundColor{0.5f, 0.4f, 0.3f, 1.0f};
@@ -38,7 +53,8 @@ struct BoardPartValues {
   float puffTime = 1.0f;  // seconds a puff stays on (game time)
   PuffValues puff;
 
-  // Reads the shared members present in `data`; absent ones keep their values.
+  // Reads the shared members present in `data`; absent ones keep their values. A value out of
+  // its range throws host::DataError naming it.
   void ReadShared(const host::DataReader& data);
 };
 
@@ -56,6 +72,8 @@ struct HoleValues : BoardPartValues {
 
 // Authored values of the slot bar: section "Slots" of data/scenes/GamePlay.json.
 struct SlotsValues : BoardPartValues {
+  static constexpr int32_t MAX_SLOTS = 32;
+
   int32_t slotCount = 7;     // the first 7 are usable, further ones show a lock
   float slotSpacing = 1.0f;  // world units between slot centres, along x
   float slotHeight = 0.3f;   // y of an item's place above the bar: a half-size item rests on it
@@ -74,6 +92,10 @@ struct BoardValues {
   SlotsValues slots;
 
   static BoardValues FromData(const host::DataReader& data);
+
+  // The animator controllers the values name, each after the member naming it
+  // ("Hole.DoorController"), for the content check to look up in data/animations.json.
+  std::vector<std::pair<std::string, std::string>> Controllers() const;
 };
 
 // The hole: its board part, two places, the door's animator, the trigger volume over the
@@ -87,7 +109,7 @@ struct BoardParts {
   Hole* hole = nullptr;
   SlotsManager* slots = nullptr;
 };
-// Both, from data/scenes/GamePlay.json, for the play scene's builder to wire into the session.
-BoardParts BuildBoardParts();
+// Both, for the play scene's builder to wire into the session.
+BoardParts BuildBoardParts(const BoardValues& values);
 
 }  // namespace plumvale

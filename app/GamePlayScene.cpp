@@ -26,15 +26,24 @@
 namespace plumvale {
 namespace {
 
+// Ranges of the scene's values besides places and lengths: speeds and times far beyond any feel
+// a designer would tune.
+constexpr float MAX_WORLD = SCENE_MAX_COORDINATE;
+constexpr float MIN_SIZE = SCENE_MIN_LENGTH;
+constexpr float MAX_SPEED = 1000.0f;  // 1/s (follow and reserve speeds), km/h (the wind)
+constexpr float MAX_ASPECT = 100.0f;  // width over height of a screen
+constexpr size_t MAX_ASPECT_ROWS = 64;
+
 // A row's aspect: a number, or the screen shape it is for as "WIDTH:HEIGHT" ("9:21"). The
 // shape gives exactly the aspect such a screen reports, so the row is selected on it; a rounded
 // number may miss it (0.4286 is not 9 / 21).
 float ReadAspect(const host::DataReader& aspect) {
-  if (!aspect.Node().is_string()) return aspect.AsFloat();
+  if (!aspect.Node().is_string()) return aspect.AsFloatIn(1.0f / MAX_ASPECT, MAX_ASPECT);
   float width = 0.0f, height = 0.0f;
   char colon = 0, rest = 0;
   if (std::sscanf(aspect.AsString().c_str(), "%f%c%f%c", &width, &colon, &height, &rest) != 3 ||
-      colon != ':' || !(width > 0.0f) || !(height > 0.0f)) {
+      colon != ':' || !(width > 0.0f) || !(height > 0.0f) ||
+      !(width / height >= 1.0f / MAX_ASPECT) || !(width / height <= MAX_ASPECT)) {
     aspect.Fail("expected a number or a screen shape WIDTH:HEIGHT such as \"9:21\"");
   }
   return width / height;
@@ -42,44 +51,57 @@ float ReadAspect(const host::DataReader& aspect) {
 
 std::vector<CameraManager::AspectDistance> ReadAspects(const host::DataReader& rows) {
   std::vector<CameraManager::AspectDistance> table;
-  for (const auto& row : rows.Elements()) {
+  for (const auto& row : rows.Elements(2, MAX_ASPECT_ROWS)) {
     const float aspect = ReadAspect(row.Member("Aspect"));
     if (!table.empty() && aspect >= table.back().Aspect)
       row.Fail("the rows go from the widest aspect to the narrowest");
-    table.push_back({aspect, row.Float("Z")});
+    table.push_back({aspect, row.FloatIn("Z", -MAX_WORLD, MAX_WORLD)});
   }
-  if (table.size() < 2) rows.Fail("an aspect table needs at least two rows");
   return table;
 }
 
-// The authored values of the play scene.
-struct GamePlayValues {
-  host::Json document;
-  static GamePlayValues FromData(const host::DataReader& data) {
-    return GamePlayValues{data.Node()};
-  }
-};
+GamePlayValues::Camera ReadCamera(const host::DataReader& data) {
+  return GamePlayValues::Camera{
+      .rigPosition = data.Vector3In("RigPosition", -MAX_WORLD, MAX_WORLD),
+      .pitch = data.FloatIn("CameraPitch", -90.0f, 90.0f),
+      .focusTarget = data.Vector3In("FocusTarget", -MAX_WORLD, MAX_WORLD),
+      .sceneWidth = data.FloatIn("SceneWidth", MIN_SIZE, MAX_WORLD),
+      .boundBorderOffsetX = data.FloatIn("BoundBorderOffsetX", -MAX_WORLD, MAX_WORLD),
+      .boundBorderOffsetTop = data.FloatIn("BoundBorderOffsetTop", -MAX_WORLD, MAX_WORLD),
+      .aspects = ReadAspects(data.Member("Aspects")),
+      .trippleModeAspects = ReadAspects(data.Member("TrippleModeAspects")),
+  };
+}
 
-void BuildCamera(const host::DataReader& data) {
+GamePlayValues::Board ReadBoard(const host::DataReader& data) {
+  return GamePlayValues::Board{
+      .groundSize = data.Vector3In("GroundSize", MIN_SIZE, MAX_WORLD),
+      .groundColor = data.Member("GroundColor").AsColor(),
+      .wallHeight = data.FloatIn("WallHeight", MIN_SIZE, MAX_WORLD),
+      .wallThickness = data.FloatIn("WallThickness", MIN_SIZE, MAX_WORLD),
+  };
+}
+
+void BuildCamera(const GamePlayValues::Camera& values) {
   auto& rig = host::CreateObject("CameraRig");
-  rig.GetTransform().SetPosition(data.Vector3("RigPosition"));
+  rig.GetTransform().SetPosition(values.rigPosition);
   auto& cameraObject = host::CreateObject("Main Camera", &rig.GetTransform());
   cameraObject.SetTag("MainCamera");
-  cameraObject.GetTransform().SetLocalRotation(host::EulerDegrees(data.Float("CameraPitch"), 0, 0));
+  cameraObject.GetTransform().SetLocalRotation(host::EulerDegrees(values.pitch, 0, 0));
   auto& camera = cameraObject.AddComponent<host::Camera>();
   auto& focus = host::CreateObject("FocusTarget");
-  focus.GetTransform().SetPosition(data.Vector3("FocusTarget"));
+  focus.GetTransform().SetPosition(values.focusTarget);
 
   host::CreateObject("CameraManager").AddConfigured<CameraManager>([&](CameraManager& m) {
     m._Camera = &camera;
     m._CameraTransform = &cameraObject.GetTransform();
     m._CameraParentTransform = &rig.GetTransform();
     m._focusTargetTransform = &focus.GetTransform();
-    m._sceneWidth = data.Float("SceneWidth");
-    m.boundBorderOffsetX = data.Float("BoundBorderOffsetX");
-    m.boundBorderOffsetTop = data.Float("BoundBorderOffsetTop");
-    m._aspects = ReadAspects(data.Member("Aspects"));
-    m._trippleModeAspects = ReadAspects(data.Member("TrippleModeAspects"));
+    m._sceneWidth = values.sceneWidth;
+    m.boundBorderOffsetX = values.boundBorderOffsetX;
+    m.boundBorderOffsetTop = values.boundBorderOffsetTop;
+    m._aspects = values.aspects;
+    m._trippleModeAspects = values.trippleModeAspects;
   });
 }
 
@@ -94,19 +116,18 @@ host::Transform& Wall(const char* name, const host::Vec3& position, const host::
   return wall.GetTransform();
 }
 
-void BuildBoard(const host::DataReader& data) {
-  const host::Vec3 groundSize = data.Vector3("GroundSize");
-  const host::Color color = data.Member("GroundColor").AsColor();
+void BuildBoard(const GamePlayValues::Board& values) {
+  const host::Vec3 groundSize = values.groundSize;
   auto& ground = host::CreateObject("Board");
   ground.GetTransform().SetPosition(host::Vec3(0.0f, -groundSize.y / 2.0f, 0.0f));
   ground.AddComponent<host::BoxCollider>(host::BoxColliderDef{.size = groundSize});
   ground.AddComponent<host::MeshRenderer>(host::MeshRendererDef{
       .mesh = host::MeshBuilder::Share(host::MeshBuilder::Box(groundSize), "Board"),
-      .color = color});
+      .color = values.groundColor});
 
   // Invisible walls on the play area's far and side edges; the frame moves them after each fit.
-  const float height = data.Float("WallHeight");
-  const float thick = data.Float("WallThickness");
+  const float height = values.wallHeight;
+  const float thick = values.wallThickness;
   host::Transform& top = Wall("TopWall", host::Vec3(0, height / 2, 0),
                               host::Vec3(groundSize.x, height, thick), host::Vec3(0, 0, 1));
   host::Transform& right = Wall("RightWall", host::Vec3(0, height / 2, 0),
@@ -122,24 +143,47 @@ void BuildBoard(const host::DataReader& data) {
 
 }  // namespace
 
+GamePlayValues GamePlayValues::FromData(const host::DataReader& data) {
+  GamePlayValues v;
+  v.tutorialPlaces = ReadTutorialPlaces(data);
+  const host::DataReader session = data.Object("Session");
+  v.session = Session{
+      .itemsReserveSpeed = session.FloatIn("ItemsReserveSpeed", 0.0f, MAX_SPEED),
+      .itemsFollowSpeed = session.FloatIn("ItemsFollowSpeed", 0.0f, MAX_SPEED),
+      .itemsGrabSpeed = session.FloatIn("ItemsGrabSpeed", 0.0f, MAX_SPEED),
+      .spawnHeight = session.FloatIn("SpawnHeight", -MAX_WORLD, MAX_WORLD),
+  };
+  v.camera = ReadCamera(data.Object("Camera"));
+  const host::DataReader input = data.Object("Input");
+  v.input = Input{
+      .itemLayerMask = static_cast<uint32_t>(input.Int64In("ItemLayerMask", 0, UINT32_MAX)),
+      .grabHeight = input.FloatIn("GrabHeight", -MAX_WORLD, MAX_WORLD),
+      .tapTime = input.FloatIn("TapTime", 0.0f, 10.0f),
+      .dragDistance = input.FloatIn("DragDistance", 0.0f, MAX_WORLD),
+  };
+  v.board = ReadBoard(data.Object("Board"));
+  const host::DataReader wind = data.Object("Wind");
+  v.wind = Wind{.windSpeed = wind.FloatIn("WindSpeed", 0.0f, MAX_SPEED),
+                .turbulence = wind.FloatIn("Turbulence", 0.0f, 10.0f)};
+  v.parts = BoardValues::FromData(data);
+  return v;
+}
+
 void BuildGamePlayScene() {
   const auto& values = host::Resources::Load<GamePlayValues>("scenes/GamePlay");
-  const host::DataReader data(values.document, host::Resources::PathOf("scenes/GamePlay").string());
 
-  BuildCamera(data.Object("Camera"));
-  BuildBoard(data.Object("Board"));
-  const BoardParts board = BuildBoardParts();
+  BuildCamera(values.camera);
+  BuildBoard(values.board);
+  const BoardParts board = BuildBoardParts(values.parts);
   host::Canvas& hud = BuildPlayHud();
   const StarParts stars = BuildStars(hud);
 
-  const host::DataReader session = data.Object("Session");
-  std::vector<host::Vec3> tutorialPlaces = ReadTutorialPlaces(data);
   host::CreateObject("GamePlay").AddConfigured<GamePlay>([&](GamePlay& g) {
-    g.ItemsReserveSpeed = session.Float("ItemsReserveSpeed");
-    g.ItemsFollowSpeed = session.Float("ItemsFollowSpeed");
-    g.ItemsGrabSpeed = session.Float("ItemsGrabSpeed");
-    g.SpawnHeight = session.Float("SpawnHeight");
-    g._tutorialPlaces = std::move(tutorialPlaces);
+    g.ItemsReserveSpeed = values.session.itemsReserveSpeed;
+    g.ItemsFollowSpeed = values.session.itemsFollowSpeed;
+    g.ItemsGrabSpeed = values.session.itemsGrabSpeed;
+    g.SpawnHeight = values.session.spawnHeight;
+    g._tutorialPlaces = values.tutorialPlaces;
     g.m_hole = board.hole;
     g.m_slots = board.slots;
     g.StarCombo = stars.starCombo;
@@ -147,18 +191,16 @@ void BuildGamePlayScene() {
     // PENDING(board picture): DeckImage, the picture of the board shown in mode Normal.
   });
 
-  const host::DataReader input = data.Object("Input");
   host::CreateObject("InputManager").AddConfigured<InputManager>([&](InputManager& m) {
-    m._itemLayer = static_cast<uint32_t>(input.Int64("ItemLayerMask"));
-    m._grabHeight = input.Float("GrabHeight");
-    m._tapTime = input.Float("TapTime");
-    m._dragDistance = input.Float("DragDistance");
+    m._itemLayer = values.input.itemLayerMask;
+    m._grabHeight = values.input.grabHeight;
+    m._tapTime = values.input.tapTime;
+    m._dragDistance = values.input.dragDistance;
   });
 
-  const host::DataReader wind = data.Object("Wind");
   host::CreateObject("Wind").AddConfigured<Wind>([&](Wind& w) {
-    w.WindSpeed = wind.Float("WindSpeed");
-    w.Turbulence = wind.Float("Turbulence");
+    w.WindSpeed = values.wind.windSpeed;
+    w.Turbulence = values.wind.turbulence;
   });
 
   host::CreateObject("ArtUtil").AddComponent<ArtUtil>();

@@ -13,32 +13,22 @@
 #include "host/Audio.h"
 #include "host/AudioSource.h"
 #include "host/DataReader.h"
-#include "host/Errors.h"
 #include "host/Resources.h"
 #include "host/SceneLoader.h"
 #include "host/World.h"
 #include "screens/SfxsManager.h"
 
 namespace plumvale {
-namespace {
 
-SceneEnum SceneFromName(const host::DataReader& data, const std::string& member) {
-  const std::string name = data.String(member);
-  for (SceneEnum scene : {SceneEnum::Core, SceneEnum::Menu, SceneEnum::GamePlay}) {
-    if (Scenes::GetSceneName(scene) == name) return scene;
+CoreSceneValues CoreSceneValues::FromData(const host::DataReader& data) {
+  const host::DataReader first = data.Member("FirstScene");
+  const std::string name = first.AsString();
+  // Not "Core": the start-up scene opening itself would start the game over for ever.
+  for (SceneEnum scene : {SceneEnum::Menu, SceneEnum::GamePlay}) {
+    if (Scenes::GetSceneName(scene) == name) return CoreSceneValues{scene};
   }
-  data.Member(member).Fail("unknown scene \"" + name + "\"");
+  first.Fail("unknown scene \"" + name + "\" (expected \"Menu\" or \"GamePlay\")");
 }
-
-// Authored values of the start-up scene.
-struct CoreSceneValues {
-  SceneEnum firstScene = SceneEnum::Menu;
-  static CoreSceneValues FromData(const host::DataReader& data) {
-    return CoreSceneValues{SceneFromName(data, "FirstScene")};
-  }
-};
-
-}  // namespace
 
 host::AudioClipPtr EffectClip(const char* name, float seconds) {
   host::Audio& audio = host::Audio::Get();

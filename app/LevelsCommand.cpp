@@ -48,7 +48,9 @@ LevelsCommand::LevelsCommand(CLI::App& app, const std::optional<std::string>& co
         ->required();
   };
 
-  add("validate", "check the catalogue: names, item templates, tutorial places, prices",
+  add("validate",
+      "check the catalogue: names, item templates, tutorial places, prices (`content validate` "
+      "checks every content file)",
       Operation::validate);
   add("search-null-items", "list the empty entries of every level's pair list",
       Operation::searchNullItems);

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "app/CommandLine.h"
+#include "app/ContentCommand.h"
 #include "app/DesktopSession.h"
 #include "app/LevelsCommand.h"
 #include "app/PrefsCommand.h"
@@ -86,6 +87,7 @@ int RunProgram(int argc, char** argv) {
   // `plumvale play --level 3` reads the game's options after the word too.
   app.add_subcommand("play", "play the game (the default)")->fallthrough();
   const LevelsCommand levels(app, options.contentDir, options.dataDir);
+  const ContentCommand content(app, options.contentDir);
   const PrefsCommand prefs(app);
   const SimCommand sim(app, options.contentDir, options.seed);
   app.require_subcommand(0, 1);
@@ -102,6 +104,7 @@ int RunProgram(int argc, char** argv) {
   // data directory that cannot be made): one line, the file named in it, and exit code 1.
   try {
     if (levels.Parsed()) return levels.Run(std::cout, std::cerr);
+    if (content.Parsed()) return content.Run(std::cout, std::cerr);
     if (sim.Parsed()) return sim.Run(std::cout, std::cerr);
     if (prefs.Parsed())
       return prefs.Run(host::ResolveDataDir(AsPath(options.dataDir)), std::cout, std::cerr);

@@ -19,6 +19,7 @@
 #include "host/Engine.h"
 #include "host/Input.h"
 #include "host/Log.h"
+#include "host/Math.h"
 #include "host/Physics.h"
 #include "host/Prefab.h"
 #include "host/Random.h"
@@ -298,13 +299,16 @@ void GamePlay::goToWin() {
     reward.starCount = _starSystem != nullptr ? _starSystem->GetCurrentStar() : 0;
     // PENDING(star chest): StarChest.AddStar(reward.starCount) here.
     const int32_t seconds = host::RoundToInt(_gameTime);
+    // Sums saturate at the wallet's maximum: bought time can leave any number of quarters.
     if (seconds >= 1) {
-      reward.moves = economy.TIME_REWARD_Coin * host::RoundToInt(_gameTime / 15.0f);
+      reward.moves =
+          host::SaturatingMultiply(economy.TIME_REWARD_Coin, host::RoundToInt(_gameTime / 15.0f));
       reward.haveCoinMove = true;
-      reward.total = reward.coinReward + reward.moves + reward.starCount;
+      reward.total = host::SaturatingAdd(host::SaturatingAdd(reward.coinReward, reward.moves),
+                                         reward.starCount);
     } else {
       // No second left: the base reward and the stars, which is what the win page credits.
-      reward.total = reward.coinReward + reward.starCount;
+      reward.total = host::SaturatingAdd(reward.coinReward, reward.starCount);
     }
   }
   if (manager.CurrentLevel != nullptr) manager.CurrentLevel->SetIsDone(true);

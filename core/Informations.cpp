@@ -27,6 +27,37 @@ int32_t SaturatingSubtract(int32_t a, int32_t b) {
   return static_cast<int32_t>(difference);
 }
 
+using I = Informations;
+
+// The ranged integers of the table, each with the range it is read within and checked against.
+struct Ranged {
+  const char* name;
+  int32_t Informations::*member;
+  int32_t lo;
+  int32_t hi;
+};
+constexpr Ranged RANGED[] = {
+    {"Win_Level_Normal_Coin", &I::Win_Level_Normal_Coin, 0, I::MAX_COINS},
+    {"Win_Level_Golden_Coin", &I::Win_Level_Golden_Coin, 0, I::MAX_COINS},
+    {"MOVE_BUY_COUNT", &I::MOVE_BUY_COUNT, 1, I::MAX_BUY_MOVES},
+    {"MOVE_BUY_PRICE", &I::MOVE_BUY_PRICE, 0, I::MAX_COINS},
+    {"TIME_BUY_VALUE", &I::TIME_BUY_VALUE, 1, I::MAX_BUY_SECONDS},
+    {"TIME_BUY_PRICE", &I::TIME_BUY_PRICE, 0, I::MAX_COINS},
+    {"TIME_REWARD_Coin", &I::TIME_REWARD_Coin, 0, I::MAX_COINS},
+    {"CLEAR_BOXES_PRICE", &I::CLEAR_BOXES_PRICE, 0, I::MAX_COINS},
+    {"LampDefualCount", &I::LampDefualCount, 0, I::MAX_POWER_UPS},
+    {"LampMinLevel", &I::LampMinLevel, 1, I::MAX_LEVEL},
+    {"LampShopPackCount", &I::LampShopPackCount, 1, I::MAX_POWER_UPS},
+    {"LampShopPackPrice", &I::LampShopPackPrice, 0, I::MAX_COINS},
+    {"TornadoDefualCount", &I::TornadoDefualCount, 0, I::MAX_POWER_UPS},
+    {"TornadoMinLevel", &I::TornadoMinLevel, 1, I::MAX_LEVEL},
+    {"TornadoShopPackCount", &I::TornadoShopPackCount, 1, I::MAX_POWER_UPS},
+    {"TornadoShopPackPrice", &I::TornadoShopPackPrice, 0, I::MAX_COINS},
+};
+
+// The ranges of a level cost entry.
+constexpr int32_t LEVEL_LO = 0, LEVEL_HI = I::MAX_LEVEL;
+
 }  // namespace
 
 Informations& Informations::Instance() {
@@ -43,43 +74,29 @@ void Informations::SetInstanceForTests(std::unique_ptr<Informations> table) {
 
 Informations Informations::FromData(const host::DataReader& data) {
   Informations t;
-  t.Win_Level_Normal_Coin = data.Int("Win_Level_Normal_Coin");
-  t.Win_Level_Golden_Coin = data.Int("Win_Level_Golden_Coin");
   t.Get_Coin_Once_Each_Level = data.Bool("Get_Coin_Once_Each_Level");
-  t.MOVE_BUY_COUNT = data.Int("MOVE_BUY_COUNT");
-  t.MOVE_BUY_PRICE = data.Int("MOVE_BUY_PRICE");
   t.MOVE_BUY_ICON = data.String("MOVE_BUY_ICON");
-  t.TIME_BUY_VALUE = data.Int("TIME_BUY_VALUE");
-  t.TIME_BUY_PRICE = data.Int("TIME_BUY_PRICE");
-  t.TIME_REWARD_Coin = data.Int("TIME_REWARD_Coin");
-  t.CLEAR_BOXES_PRICE = data.Int("CLEAR_BOXES_PRICE");
-  for (const host::DataReader& cost : data.Array("LevelCoinCosts")) {
-    t.LevelCoinCosts.push_back({.minLevel = cost.Int("minLevel"),
-                                .maxLevel = cost.Int("maxLevel"),
-                                .coin = cost.Int("coin")});
+  for (const host::DataReader& cost : data.Array("LevelCoinCosts", 1, MAX_LEVEL_COSTS)) {
+    t.LevelCoinCosts.push_back({.minLevel = cost.IntIn("minLevel", LEVEL_LO, LEVEL_HI),
+                                .maxLevel = cost.IntIn("maxLevel", LEVEL_LO, LEVEL_HI),
+                                .coin = cost.IntIn("coin", 0, MAX_COINS)});
   }
   t.LampIcon = data.String("LampIcon");
   t.LampShopIcon = data.String("LampShopIcon");
   t.LampName = data.String("LampName");
   t.LampDesc = data.String("LampDesc");
-  t.LampDefualCount = data.Int("LampDefualCount");
-  t.LampMinLevel = data.Int("LampMinLevel");
-  t.LampShopPackCount = data.Int("LampShopPackCount");
-  t.LampShopPackPrice = data.Int("LampShopPackPrice");
   t.TornadoIcon = data.String("TornadoIcon");
   t.TornadoShopIcon = data.String("TornadoShopIcon");
   t.TornadoName = data.String("TornadoName");
   t.TornadoDesc = data.String("TornadoDesc");
-  t.TornadoDefualCount = data.Int("TornadoDefualCount");
-  t.TornadoMinLevel = data.Int("TornadoMinLevel");
-  t.TornadoShopPackCount = data.Int("TornadoShopPackCount");
-  t.TornadoShopPackPrice = data.Int("TornadoShopPackPrice");
+  for (const Ranged& ranged : RANGED) {
+    t.*ranged.member = data.IntIn(ranged.name, ranged.lo, ranged.hi);
+  }
   return t;
 }
 
 Informations Informations::FromFile(const std::filesystem::path& file) {
-  const host::Json document = host::ReadJsonFile(file);
-  return FromData(host::DataReader(document, file.string()));
+  return host::Resources::Read<Informations>(file);
 }
 
 std::filesystem::path Informations::FileIn(const std::filesystem::path& contentRoot) {
@@ -88,43 +105,41 @@ std::filesystem::path Informations::FileIn(const std::filesystem::path& contentR
 
 std::vector<std::string> Informations::Problems() const {
   std::vector<std::string> problems;
+  auto range = [&](const std::string& member, int32_t value, int32_t lo, int32_t hi) {
+    if (value < lo || value > hi) {
+      problems.push_back(member + ": " + host::OutOfRangeText(lo, hi, std::to_string(value)));
+    }
+  };
   if (LevelCoinCosts.empty()) problems.emplace_back("LevelCoinCosts: no level cost entry");
+  if (LevelCoinCosts.size() > MAX_LEVEL_COSTS) {
+    problems.push_back(fmt::format("LevelCoinCosts: {} entries, at most {}", LevelCoinCosts.size(),
+                                   MAX_LEVEL_COSTS));
+  }
   for (size_t i = 0; i < LevelCoinCosts.size(); ++i) {
     const LevelCost& cost = LevelCoinCosts[i];
+    const std::string at = fmt::format("LevelCoinCosts[{}]", i);
     if (cost.minLevel >= cost.maxLevel) {
-      problems.push_back(fmt::format("LevelCoinCosts[{}]: range [{}, {}) covers no level", i,
-                                     cost.minLevel, cost.maxLevel));
+      problems.push_back(
+          fmt::format("{}: range [{}, {}) covers no level", at, cost.minLevel, cost.maxLevel));
     }
-    if (cost.coin < 0) {
-      problems.push_back(fmt::format("LevelCoinCosts[{}].coin: negative cost {}", i, cost.coin));
-    }
+    range(at + ".minLevel", cost.minLevel, LEVEL_LO, LEVEL_HI);
+    range(at + ".maxLevel", cost.maxLevel, LEVEL_LO, LEVEL_HI);
+    range(at + ".coin", cost.coin, 0, MAX_COINS);
   }
-  const struct {
-    const char* name;
-    int32_t value;
-  } counts[] = {{"Win_Level_Normal_Coin", Win_Level_Normal_Coin},
-                {"MOVE_BUY_COUNT", MOVE_BUY_COUNT},
-                {"MOVE_BUY_PRICE", MOVE_BUY_PRICE},
-                {"TIME_BUY_VALUE", TIME_BUY_VALUE},
-                {"TIME_BUY_PRICE", TIME_BUY_PRICE},
-                {"TIME_REWARD_Coin", TIME_REWARD_Coin},
-                {"CLEAR_BOXES_PRICE", CLEAR_BOXES_PRICE},
-                {"LampDefualCount", LampDefualCount},
-                {"LampShopPackCount", LampShopPackCount},
-                {"LampShopPackPrice", LampShopPackPrice},
-                {"TornadoDefualCount", TornadoDefualCount},
-                {"TornadoShopPackCount", TornadoShopPackCount},
-                {"TornadoShopPackPrice", TornadoShopPackPrice}};
-  for (const auto& count : counts) {
-    if (count.value < 0)
-      problems.push_back(fmt::format("{}: negative value {}", count.name, count.value));
-  }
-  if (LampMinLevel < 1)
-    problems.push_back(fmt::format("LampMinLevel: level numbers start at 1, got {}", LampMinLevel));
-  if (TornadoMinLevel < 1)
-    problems.push_back(
-        fmt::format("TornadoMinLevel: level numbers start at 1, got {}", TornadoMinLevel));
+  for (const Ranged& ranged : RANGED)
+    range(ranged.name, this->*ranged.member, ranged.lo, ranged.hi);
   return problems;
+}
+
+std::vector<std::string> Informations::Validate(const std::filesystem::path& contentRoot) {
+  const std::filesystem::path file = FileIn(contentRoot);
+  try {
+    std::vector<std::string> problems = FromFile(file).Problems();
+    for (std::string& problem : problems) problem = file.string() + ": " + problem;
+    return problems;
+  } catch (const host::Error& e) {
+    return {e.what()};
+  }
 }
 
 int32_t Informations::GetLevelCoin(int32_t currentLevel) const {

@@ -17,6 +17,16 @@ class Informations {
   static constexpr const char* LAMP_COUNT_KEY = "LampCount";
   static constexpr const char* TORNADO_COUNT_KEY = "TornadoCount";
 
+  // The ranges of the table's values (data/DataBases/README.md), enforced when it is read and
+  // reported by Problems: wide for any economy a designer may try, narrow enough that no sum
+  // the game makes of them comes near the int32 bounds in play.
+  static constexpr int32_t MAX_COINS = 1000000;     // any reward or price
+  static constexpr int32_t MAX_BUY_MOVES = 1000;    // MOVE_BUY_COUNT
+  static constexpr int32_t MAX_BUY_SECONDS = 3600;  // TIME_BUY_VALUE
+  static constexpr int32_t MAX_POWER_UPS = 1000;    // default stock, pack size
+  static constexpr int32_t MAX_LEVEL = 100000;      // level indexes and numbers
+  static constexpr size_t MAX_LEVEL_COSTS = 1000;   // entries of LevelCoinCosts
+
   // Covers the level indexes minLevel (included) to maxLevel (excluded).
   struct LevelCost {
     int32_t minLevel = 0;
@@ -58,14 +68,18 @@ class Informations {
   // asset again. The next engine starts with the asset either way.
   static void SetInstanceForTests(std::unique_ptr<Informations> table);
 
-  // Every member is required; a missing or mistyped one throws host::DataError.
+  // Every member is required; a missing or mistyped one, or one outside its range, throws
+  // host::DataError naming it.
   static Informations FromData(const host::DataReader& data);
   static Informations FromFile(const std::filesystem::path& file);
   static std::filesystem::path FileIn(const std::filesystem::path& contentRoot);
 
-  // Values the game cannot work with (no level cost, an empty range, a negative price), each
-  // as "MEMBER: problem"; empty when the table is fine.
+  // Values the game cannot work with (no level cost, a range covering no level, a value outside
+  // its range), each as "MEMBER: problem"; empty when the table is fine.
   std::vector<std::string> Problems() const;
+  // The table of a content root read and checked: its loading error, or its Problems, each as
+  // "FILE: MEMBER: problem".
+  static std::vector<std::string> Validate(const std::filesystem::path& contentRoot);
 
   // Coin cost of the level at 0-based `currentLevel`: the first range covering it, else the
   // last entry. host::InvalidOperationError when the table has no entry.

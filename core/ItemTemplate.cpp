@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "host/Color.h"
@@ -20,28 +22,63 @@ struct ShapeInfo {
   const char* name;
   std::initializer_list<std::string_view> required;
   std::initializer_list<std::string_view> optional;
+  // The range of "segments", for the shapes that take it: enough for a smooth silhouette at the
+  // top, and few enough vertices that a part stays a few thousand at most (a rounded box has
+  // 6 (2s + 2)² of them, a sphere rings × segments).
+  int32_t minSegments = 0;
+  int32_t maxSegments = 0;
 };
 
 // The size members each shape reads; anything else in a part is a typo and rejected.
 const std::array<ShapeInfo, 10> SHAPES = {{
     {Shape::box, "box", {"size"}, {}},
-    {Shape::roundedBox, "roundedBox", {"size", "radius"}, {"segments"}},
-    {Shape::sphere, "sphere", {"radius"}, {"segments", "rings"}},
-    {Shape::cylinder, "cylinder", {"radius", "height"}, {"segments"}},
-    {Shape::cone, "cone", {"radius", "height"}, {"segments"}},
-    {Shape::torus, "torus", {"radius", "tube"}, {"segments"}},
-    {Shape::capsule, "capsule", {"radius", "height"}, {"segments"}},
+    {Shape::roundedBox, "roundedBox", {"size", "radius"}, {"segments"}, 1, 16},
+    {Shape::sphere, "sphere", {"radius"}, {"segments", "rings"}, 3, 64},
+    {Shape::cylinder, "cylinder", {"radius", "height"}, {"segments"}, 3, 64},
+    {Shape::cone, "cone", {"radius", "height"}, {"segments"}, 3, 64},
+    {Shape::torus, "torus", {"radius", "tube"}, {"segments"}, 3, 64},
+    {Shape::capsule, "capsule", {"radius", "height"}, {"segments"}, 3, 64},
     {Shape::star, "star", {"points", "outerRadius", "innerRadius", "depth"}, {}},
-    {Shape::heart, "heart", {"width", "depth"}, {"segments"}},
+    // A heart's segments are the samples of its outline; the curve needs a dozen.
+    {Shape::heart, "heart", {"width", "depth"}, {"segments"}, 12, 128},
     {Shape::prism, "prism", {"outline", "depth"}, {}},
 }};
 constexpr std::string_view PLACEMENT[] = {"shape", "position", "rotation", "scale", "color"};
 
-float Positive(const host::DataReader& part, std::string_view name) {
-  const host::DataReader value = part.Member(name);
-  const float v = value.AsFloat();
-  if (!(v > 0.0f)) value.Fail(fmt::format("expected a positive number, got {}", v));
-  return v;
+float Length(const host::DataReader& part, std::string_view name) {
+  return part.FloatIn(name, ItemTemplate::MIN_LENGTH, ItemTemplate::MAX_LENGTH);
+}
+
+// A part's scale: each component of a size from MIN_PART_SCALE to MAX_PART_SCALE, of either
+// sign (a negative one mirrors the part).
+host::Vec3 PartScale(const host::DataReader& part) {
+  if (!part.Has("scale")) return host::Vec3(1.0f);
+  const host::DataReader scale = part.Member("scale");
+  const host::Vec3 value =
+      scale.AsVector3In(-ItemTemplate::MAX_PART_SCALE, ItemTemplate::MAX_PART_SCALE);
+  for (int i = 0; i < 3; ++i) {
+    if (!(std::abs(value[i]) >= ItemTemplate::MIN_PART_SCALE)) {
+      scale.Fail(fmt::format("expected components of a size from {} to {} (either sign), got {}",
+                             ItemTemplate::MIN_PART_SCALE, ItemTemplate::MAX_PART_SCALE, value[i]));
+    }
+  }
+  return value;
+}
+
+// The outline a star, a heart or a prism part extrudes; empty for the other shapes.
+std::vector<host::Vec2> OutlineOf(const ItemPart& part) {
+  using host::MeshBuilder;
+  switch (part.shape) {
+    case Shape::star:
+      return MeshBuilder::StarOutline(part.points, part.outerRadius, part.innerRadius);
+    case Shape::heart:
+      return part.segments > 0 ? MeshBuilder::HeartOutline(part.width, part.segments)
+                               : MeshBuilder::HeartOutline(part.width);
+    case Shape::prism:
+      return part.outline;
+    default:
+      return {};
+  }
 }
 
 // The primitive of one part, in the part's own space; 0 segments or rings take the builder's
@@ -73,14 +110,9 @@ host::Mesh Primitive(const ItemPart& part) {
       return segments > 0 ? MeshBuilder::Capsule(part.radius, part.height, segments)
                           : MeshBuilder::Capsule(part.radius, part.height);
     case Shape::star:
-      return MeshBuilder::Prism(
-          MeshBuilder::StarOutline(part.points, part.outerRadius, part.innerRadius), part.depth);
     case Shape::heart:
-      return MeshBuilder::Prism(segments > 0 ? MeshBuilder::HeartOutline(part.width, segments)
-                                             : MeshBuilder::HeartOutline(part.width),
-                                part.depth);
     case Shape::prism:
-      return MeshBuilder::Prism(part.outline, part.depth);
+      return MeshBuilder::Prism(OutlineOf(part), part.depth);
   }
   return MeshBuilder::Box(part.size);
 }
@@ -105,66 +137,59 @@ ItemPart ReadPart(const host::DataReader& data) {
 
   ItemPart part;
   part.shape = info->shape;
-  if (data.Has("size")) {
-    part.size = data.Vector3("size");
-    if (!(part.size.x > 0 && part.size.y > 0 && part.size.z > 0)) {
-      data.Member("size").Fail("expected positive edge lengths");
-    }
-  }
-  if (data.Has("radius")) part.radius = Positive(data, "radius");
-  if (data.Has("height")) part.height = Positive(data, "height");
-  if (data.Has("tube")) part.tube = Positive(data, "tube");
-  if (data.Has("outerRadius")) part.outerRadius = Positive(data, "outerRadius");
-  if (data.Has("innerRadius")) part.innerRadius = Positive(data, "innerRadius");
-  if (data.Has("width")) part.width = Positive(data, "width");
-  if (data.Has("depth")) part.depth = Positive(data, "depth");
+  if (data.Has("size"))
+    part.size = data.Vector3In("size", ItemTemplate::MIN_LENGTH, ItemTemplate::MAX_LENGTH);
+  if (data.Has("radius")) part.radius = Length(data, "radius");
+  if (data.Has("height")) part.height = Length(data, "height");
+  if (data.Has("tube")) part.tube = Length(data, "tube");
+  if (data.Has("outerRadius")) part.outerRadius = Length(data, "outerRadius");
+  if (data.Has("innerRadius")) part.innerRadius = Length(data, "innerRadius");
+  if (data.Has("width")) part.width = Length(data, "width");
+  if (data.Has("depth")) part.depth = Length(data, "depth");
   if (data.Has("points")) {
-    part.points = data.Int("points");
-    if (part.points < 3) data.Member("points").Fail("a star needs at least 3 points");
+    part.points =
+        data.IntIn("points", ItemTemplate::MIN_STAR_POINTS, ItemTemplate::MAX_STAR_POINTS);
   }
   if (data.Has("segments")) {
-    part.segments = data.Int("segments");
-    if (part.segments < 3) data.Member("segments").Fail("expected at least 3 segments");
+    part.segments = data.IntIn("segments", info->minSegments, info->maxSegments);
   }
-  if (data.Has("rings")) {
-    part.rings = data.Int("rings");
-    if (part.rings < 2) data.Member("rings").Fail("expected at least 2 rings");
-  }
+  if (data.Has("rings"))
+    part.rings = data.IntIn("rings", ItemTemplate::MIN_RINGS, ItemTemplate::MAX_RINGS);
   if (data.Has("outline")) {
-    const host::DataReader outline = data.Member("outline");
-    for (const host::DataReader& point : outline.Elements()) {
+    for (const host::DataReader& point : data.Array("outline", ItemTemplate::MIN_OUTLINE_POINTS,
+                                                    ItemTemplate::MAX_OUTLINE_POINTS)) {
       if (point.Size() != 2) point.Fail("expected [x, y]");
       const std::vector<host::DataReader> c = point.Elements();
-      part.outline.emplace_back(c[0].AsFloat(), c[1].AsFloat());
+      part.outline.emplace_back(
+          c[0].AsFloatIn(-ItemTemplate::MAX_LENGTH, ItemTemplate::MAX_LENGTH),
+          c[1].AsFloatIn(-ItemTemplate::MAX_LENGTH, ItemTemplate::MAX_LENGTH));
     }
-    if (part.outline.size() < 3) outline.Fail("an outline needs at least 3 points");
   }
   if (part.shape == Shape::capsule && part.height < 2.0f * part.radius) {
     data.Member("height").Fail("a capsule's height (caps included) is at least twice its radius");
   }
-  if (!part.outline.empty()) {
-    // Outlines go counter-clockwise so prism faces point outwards; either winding is accepted.
-    float twiceArea = 0.0f;
-    for (size_t i = 0; i < part.outline.size(); ++i) {
-      const host::Vec2& a = part.outline[i];
-      const host::Vec2& b = part.outline[(i + 1) % part.outline.size()];
-      twiceArea += a.x * b.y - b.x * a.y;
-    }
-    if (twiceArea == 0.0f) data.Member("outline").Fail("the outline encloses no area");
-    if (twiceArea < 0.0f) std::reverse(part.outline.begin(), part.outline.end());
-  }
   if (part.shape == Shape::star && part.innerRadius >= part.outerRadius) {
     data.Member("innerRadius").Fail("expected less than outerRadius");
   }
-  part.position = data.Vector3("position", part.position);
-  part.rotation = data.Vector3("rotation", part.rotation);
-  part.scale = data.Vector3("scale", part.scale);
-  part.color = data.Vector3("color", part.color);
-  for (int i = 0; i < 3; ++i) {
-    if (part.color[i] < 0.0f || part.color[i] > 1.0f) {
-      data.Member("color").Fail("expected components between 0 and 1");
-    }
+  // The outline the mesh builder will extrude, checked here so that a recipe that loads always
+  // builds: points that merge or edges that cross would leave it nothing to build.
+  const bool extruded =
+      part.shape == Shape::star || part.shape == Shape::heart || part.shape == Shape::prism;
+  if (const std::optional<std::string> problem =
+          extruded ? host::MeshBuilder::OutlineProblem(OutlineOf(part)) : std::nullopt) {
+    if (part.shape == Shape::prism) data.Member("outline").Fail(*problem);
+    data.Fail(fmt::format("the {}'s outline cannot be built: {}", shapeName, *problem));
   }
+  // Outlines go counter-clockwise so prism faces point outwards; either winding is accepted.
+  if (part.shape == Shape::prism && host::MeshBuilder::SignedArea(part.outline) < 0.0f) {
+    std::reverse(part.outline.begin(), part.outline.end());
+  }
+  part.position = data.Vector3In("position", -ItemTemplate::MAX_OFFSET, ItemTemplate::MAX_OFFSET,
+                                 part.position);
+  part.rotation = data.Vector3In("rotation", -ItemTemplate::MAX_ROTATION,
+                                 ItemTemplate::MAX_ROTATION, part.rotation);
+  part.scale = PartScale(data);
+  part.color = data.Vector3In("color", 0.0f, 1.0f, part.color);
   return part;
 }
 
@@ -184,21 +209,17 @@ const ItemTemplate& ItemTemplate::Load(const std::string& name) {
 ItemTemplate ItemTemplate::FromData(const host::DataReader& data) {
   ItemTemplate item;
   item.Name = std::filesystem::path(data.File()).stem().string();
-  const std::vector<host::DataReader> parts = data.Array("parts");
-  if (parts.empty()) data.Member("parts").Fail("an item needs at least one part");
+  const std::vector<host::DataReader> parts = data.Array("parts", 1, MAX_PARTS);
   item.Parts.reserve(parts.size());
   for (const host::DataReader& part : parts) item.Parts.push_back(ReadPart(part));
-  item.Scale = Positive(data, "scale");
-  item.Mass = Positive(data, "mass");
-  const host::DataReader drag = data.Member("drag");
-  item.Drag = drag.AsFloat();
-  if (item.Drag < 0.0f) drag.Fail("expected a drag of 0 or more");
+  item.Scale = data.FloatIn("scale", MIN_SCALE, MAX_SCALE);
+  item.Mass = data.FloatIn("mass", MIN_MASS, MAX_MASS);
+  item.Drag = data.FloatIn("drag", 0.0f, MAX_DRAG);
   return item;
 }
 
 ItemTemplate ItemTemplate::FromFile(const std::filesystem::path& file) {
-  const host::Json document = host::ReadJsonFile(file);
-  return FromData(host::DataReader(document, file.string()));
+  return host::Resources::Read<ItemTemplate>(file);
 }
 
 std::filesystem::path ItemTemplate::FileIn(const std::filesystem::path& contentRoot,

@@ -40,6 +40,27 @@ struct ItemPart {
 // The play session turns it into an item object (mesh, convex collider, rigid body, tag "Item").
 class ItemTemplate {
  public:
+  // The ranges a recipe's values are read within (data/items/README.md). Item space is about
+  // one unit across; the counts keep a kind's mesh to some hundred thousand vertices at most.
+  static constexpr size_t MAX_PARTS = 32;
+  static constexpr float MIN_LENGTH = 0.001f;     // sizes, radii, heights, depths
+  static constexpr float MAX_LENGTH = 100.0f;     // also the outline coordinates
+  static constexpr float MAX_OFFSET = 100.0f;     // of a part's position components
+  static constexpr float MAX_ROTATION = 360.0f;   // degrees, either way
+  static constexpr float MIN_PART_SCALE = 0.01f;  // size of a part's scale components
+  static constexpr float MAX_PART_SCALE = 100.0f;
+  static constexpr int32_t MIN_STAR_POINTS = 3;
+  static constexpr int32_t MAX_STAR_POINTS = 64;
+  static constexpr int32_t MIN_RINGS = 2;  // sphere
+  static constexpr int32_t MAX_RINGS = 32;
+  static constexpr size_t MIN_OUTLINE_POINTS = 3;
+  static constexpr size_t MAX_OUTLINE_POINTS = 256;
+  static constexpr float MIN_SCALE = 0.01f;  // the item object's
+  static constexpr float MAX_SCALE = 100.0f;
+  static constexpr float MIN_MASS = 0.01f;  // kg
+  static constexpr float MAX_MASS = 100000.0f;
+  static constexpr float MAX_DRAG = 100.0f;  // 1/s
+
   std::string Name;  // the file's stem: what level lists name
   std::vector<ItemPart> Parts;
   float Scale = 3.0f;  // uniform local scale of the item object
@@ -49,7 +70,10 @@ class ItemTemplate {
 
   // The kind `name`, built from the resource "items/NAME" on first use and shared afterwards.
   static const ItemTemplate& Load(const std::string& name);
-  // Throws host::DataError naming the file and the member ("parts[3].radius: ...").
+  // Throws host::DataError naming the file and the member ("parts[3].radius: ..."): for a
+  // value outside its range, and for a star, heart or prism outline the mesh builder could not
+  // extrude (MeshBuilder::OutlineProblem), so that a recipe that loads always builds a mesh
+  // with a volume.
   static ItemTemplate FromData(const host::DataReader& data);
   static ItemTemplate FromFile(const std::filesystem::path& file);
   static std::filesystem::path FileIn(const std::filesystem::path& contentRoot,

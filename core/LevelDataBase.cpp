@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -32,8 +33,9 @@ std::unique_ptr<LevelDataBase>& Held() {
 
 std::vector<std::string> ReadItemList(const host::DataReader& list) {
   std::vector<std::string> names;
-  names.reserve(list.Size());
-  for (const host::DataReader& entry : list.Elements()) {
+  const std::vector<host::DataReader> entries = list.Elements(0, LevelDataBase::MAX_KINDS);
+  names.reserve(entries.size());
+  for (const host::DataReader& entry : entries) {
     names.push_back(entry.IsNull() ? std::string() : entry.AsString());
   }
   return names;
@@ -116,7 +118,7 @@ void LevelDataBase::SetInstanceForTests(std::unique_ptr<LevelDataBase> catalogue
 LevelDataBase LevelDataBase::FromData(const host::DataReader& data) {
   LevelDataBase catalogue;
   catalogue.Other = OtherMembers(data.Node(), {"Levels"});
-  const std::vector<host::DataReader> levels = data.Array("Levels");
+  const std::vector<host::DataReader> levels = data.Array("Levels", 0, MAX_LEVELS);
   catalogue.Levels.reserve(levels.size());
   for (const host::DataReader& entry : levels) {
     Level level;
@@ -133,8 +135,7 @@ LevelDataBase LevelDataBase::FromData(const host::DataReader& data) {
 }
 
 LevelDataBase LevelDataBase::FromFile(const std::filesystem::path& file) {
-  const host::Json document = host::ReadJsonFile(file);
-  return FromData(host::DataReader(document, file.string()));
+  return host::Resources::Read<LevelDataBase>(file);
 }
 
 std::filesystem::path LevelDataBase::FileIn(const std::filesystem::path& contentRoot) {
@@ -310,17 +311,50 @@ void LevelDataBase::DeleteTripples() {
 
 std::vector<LevelDataBase::Problem> LevelDataBase::Validate(
     const std::filesystem::path& contentRoot) const {
+  // The tutorial places are read only when a tutorial level needs them.
+  std::optional<TutorialPlacesRead> places;
+  return Check(contentRoot, [&]() -> std::optional<TutorialPlacesRead> {
+    if (places) return places;
+    const std::filesystem::path scene = contentRoot / "scenes" / "GamePlay.json";
+    places.emplace();
+    try {
+      const host::Json document = host::ReadJsonFile(scene);
+      places->count = ReadTutorialPlaces(host::DataReader(document, scene.string())).size();
+    } catch (const host::Error& e) {
+      places->problem = e.what();
+    }
+    return places;
+  });
+}
+
+std::vector<LevelDataBase::Problem> LevelDataBase::Validate(
+    const std::filesystem::path& contentRoot, std::optional<size_t> tutorialPlaces) const {
+  return Check(contentRoot, [&]() -> std::optional<TutorialPlacesRead> {
+    if (!tutorialPlaces) return std::nullopt;
+    return TutorialPlacesRead{.count = *tutorialPlaces};
+  });
+}
+
+std::vector<LevelDataBase::Problem> LevelDataBase::Check(
+    const std::filesystem::path& contentRoot,
+    const std::function<std::optional<TutorialPlacesRead>()>& tutorialPlaces) const {
   std::vector<Problem> problems;
   const std::string file = FileIn(contentRoot).string();
   auto report = [&](const std::string& path, const std::string& problem, bool blocksSave = true) {
     problems.push_back({fmt::format("{}: {}: {}", file, path, problem), blocksSave});
   };
 
-  // Each template file is read once; nullopt when it loads, else the problem.
+  // Each template file is read once; nullopt when it loads, else the problem. A file that does
+  // not load is one problem, reported at the first entry naming it; a name without a file is a
+  // slip of each entry that writes it, reported at every one.
   std::map<std::string, std::optional<std::string>> templates;
-  auto templateProblem = [&](const std::string& name) -> const std::optional<std::string>& {
+  std::set<std::string> brokenFiles;
+  auto templateProblem = [&](const std::string& name) -> std::optional<std::string> {
     auto [it, added] = templates.try_emplace(name);
-    if (!added) return it->second;
+    if (!added) {
+      if (brokenFiles.contains(name)) return std::nullopt;
+      return it->second;
+    }
     const std::filesystem::path itemFile = ItemTemplate::FileIn(contentRoot, name);
     if (name.find_first_of("/\\") != std::string::npos || name.front() == '.') {
       it->second = fmt::format("\"{}\" is not an item template name (a file stem of items/)", name);
@@ -331,25 +365,10 @@ std::vector<LevelDataBase::Problem> LevelDataBase::Validate(
         (void)ItemTemplate::FromFile(itemFile);
       } catch (const host::Error& e) {
         it->second = fmt::format("item template \"{}\" does not load: {}", name, e.what());
+        brokenFiles.insert(name);
       }
     }
     return it->second;
-  };
-
-  // The tutorial places are read only when a tutorial level needs them.
-  std::optional<std::pair<size_t, std::string>> places;  // count, problem reading them
-  auto tutorialPlaces = [&]() -> const std::pair<size_t, std::string>& {
-    if (places) return *places;
-    const std::filesystem::path scene = contentRoot / "scenes" / "GamePlay.json";
-    places.emplace(0, std::string());
-    try {
-      const host::Json document = host::ReadJsonFile(scene);
-      const host::DataReader reader(document, scene.string());
-      places->first = ReadTutorialPlaces(reader).size();
-    } catch (const host::Error& e) {
-      places.emplace(0, e.what());
-    }
-    return *places;
   };
 
   for (size_t i = 0; i < Levels.size(); ++i) {
@@ -374,6 +393,10 @@ std::vector<LevelDataBase::Problem> LevelDataBase::Validate(
                fmt::format("no item kinds: the level cannot be played in mode {}", list.mode),
                false);
       }
+      if (list.names.size() > MAX_KINDS) {
+        report(fmt::format("{}.{}", at, list.member),
+               fmt::format("{} item kinds, at most {}", list.names.size(), MAX_KINDS));
+      }
       std::set<std::string> seen;
       for (size_t j = 0; j < list.names.size(); ++j) {
         const std::string entry = fmt::format("{}.{}[{}]", at, list.member, j);
@@ -385,30 +408,25 @@ std::vector<LevelDataBase::Problem> LevelDataBase::Validate(
         if (!seen.insert(name).second) {
           report(entry, fmt::format("item template \"{}\" is listed twice", name));
         }
-        if (const auto& problem = templateProblem(name)) report(entry, *problem);
+        if (const auto problem = templateProblem(name)) report(entry, *problem);
       }
     }
-    if (level.IsTutorial) {
+    const std::optional<TutorialPlacesRead> places =
+        level.IsTutorial ? tutorialPlaces() : std::nullopt;
+    if (places) {
       const size_t kinds = std::max(level.Items.size(), level.TrippleItems.size());
-      const auto& [count, problem] = tutorialPlaces();
-      if (!problem.empty()) {
-        report(at, "tutorial level without tutorial places: " + problem);
-      } else if (count < kinds) {
+      if (!places->problem.empty()) {
+        report(at, "tutorial level without tutorial places: " + places->problem);
+      } else if (places->count < kinds) {
         report(at, fmt::format("tutorial level of {} kinds, but scenes/GamePlay.json has {} "
                                "TutorialPlaces (one per kind needed)",
-                               kinds, count));
+                               kinds, places->count));
       }
     }
   }
 
-  const std::filesystem::path economy = Informations::FileIn(contentRoot);
-  try {
-    const Informations table = Informations::FromFile(economy);
-    for (const std::string& problem : table.Problems()) {
-      problems.push_back({fmt::format("{}: {}", economy.string(), problem), false});
-    }
-  } catch (const host::Error& e) {
-    problems.push_back({e.what(), false});
+  for (std::string& problem : Informations::Validate(contentRoot)) {
+    problems.push_back({std::move(problem), false});
   }
   return problems;
 }

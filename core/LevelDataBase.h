@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,11 @@ class LevelDataBase {
   static constexpr const char* RESOURCE_PATH = "DataBases/Levels";
   static constexpr const char* CURRENT_LEVEL_KEY = "CurrentLevel";
   static constexpr const char* IS_DONE_SUFFIX = "IsDone";
+  // Entries of one item list, read within this: every entry becomes two or three bodies on the
+  // board, so the count bounds a level's memory; far more than a board or a bar can show.
+  static constexpr size_t MAX_KINDS = 1000;
+  // Levels in the catalogue (indexes as the economy table's level costs take them).
+  static constexpr size_t MAX_LEVELS = 100000;
 
   struct Level {
     std::string Name;
@@ -63,6 +70,8 @@ class LevelDataBase {
   // asset again. The next engine starts with the asset either way.
   static void SetInstanceForTests(std::unique_ptr<LevelDataBase> catalogue);
 
+  // Throws host::DataError naming the member for a missing or mistyped one, and for a list
+  // longer than MAX_KINDS or MAX_LEVELS.
   static LevelDataBase FromData(const host::DataReader& data);
   // Reads CONTENT_ROOT/DataBases/Levels.json; throws host::DataError naming file and member.
   static LevelDataBase FromFile(const std::filesystem::path& file);
@@ -114,7 +123,22 @@ class LevelDataBase {
   // items/, the tutorial places of scenes/GamePlay.json, the economy table): one problem per
   // finding, each naming the file and the member. Empty when the catalogue is fine.
   std::vector<Problem> Validate(const std::filesystem::path& contentRoot) const;
+  // The same with the number of tutorial places the caller has read from the play scene (the
+  // content check, which reads that file whole): levels are checked against it, or, when it is
+  // nothing because the file does not load (a problem the caller reports), not at all.
+  std::vector<Problem> Validate(const std::filesystem::path& contentRoot,
+                                std::optional<size_t> tutorialPlaces) const;
 
  private:
+  // The tutorial places as the check found them: their count, or the problem reading them.
+  struct TutorialPlacesRead {
+    size_t count = 0;
+    std::string problem;
+  };
+  // Validate, with the places (nothing: not checked) from `tutorialPlaces`, asked for only when
+  // a tutorial level needs them.
+  std::vector<Problem> Check(
+      const std::filesystem::path& contentRoot,
+      const std::function<std::optional<TutorialPlacesRead>()>& tutorialPlaces) const;
   void CheckIndex(int32_t index) const;
 };

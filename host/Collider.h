@@ -118,12 +118,19 @@ class MeshCollider : public Collider {
  public:
   static constexpr size_t MAX_HULL_POINTS = 64;
 
+  // Throws host::ArgumentError when the hull encloses no volume (see EnclosesVolume): the
+  // contact tests cannot work with such a shape (no points at all crashes them), and a body
+  // needs an inside for its mass.
   explicit MeshCollider(MeshColliderDef def);
 
   const MeshPtr& GetMesh() const { return mesh_; }
   // The hull's points in object space (before scale): the corners of the source's convex
   // hull, reduced to MAX_HULL_POINTS.
   const std::vector<Vec3>& HullPoints() const { return hull_; }
+
+  // Whether `points` are finite and span a volume: four of them lie off one plane by more than
+  // a millionth of their extent (a point, a line or a flat set do not). O(n).
+  static bool EnclosesVolume(const std::vector<Vec3>& points);
 
   // The corners of the convex hull of `points`, at most `maxPoints` of them.
   static std::vector<Vec3> ReduceHull(const std::vector<Vec3>& points,

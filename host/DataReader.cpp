@@ -1,5 +1,7 @@
 #include "host/DataReader.h"
 
+#include <fmt/format.h>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -14,6 +16,10 @@ std::string NumberText(const Json& node) {
 }
 
 }  // namespace
+
+std::string OutOfRangeText(int64_t lo, int64_t hi, const std::string& got) {
+  return fmt::format("expected an integer from {} to {}, got {}", lo, hi, got);
+}
 
 DataReader::DataReader(const Json& node, std::string file, std::string path)
     : node_(&node), file_(std::move(file)), path_(std::move(path)) {}
@@ -123,9 +129,50 @@ int32_t DataReader::AsInt() const {
 
 float DataReader::AsFloat() const {
   if (!node_->is_number()) Fail(std::string("expected number, got ") + JsonTypeName(*node_));
-  const auto value = node_->get<float>();
-  if (!std::isfinite(value)) Fail("number " + NumberText(*node_) + " out of range");
+  // Checked as a double: converting one beyond the float range is undefined.
+  const auto value = node_->get<double>();
+  if (!(std::abs(value) <= FLT_MAX)) Fail("number " + NumberText(*node_) + " out of range");
+  return static_cast<float>(value);
+}
+
+int64_t DataReader::AsInt64In(int64_t lo, int64_t hi) const {
+  if (!node_->is_number()) Fail(std::string("expected integer, got ") + JsonTypeName(*node_));
+  // Compared as a double first, so that 1e300 or 2^64 is reported against the range too.
+  const double value = node_->get<double>();
+  if (!(value >= static_cast<double>(lo) && value <= static_cast<double>(hi))) {
+    Fail(OutOfRangeText(lo, hi, NumberText(*node_)));
+  }
+  const int64_t exact = AsInt64();  // 2.5 is refused here
+  if (exact < lo || exact > hi) {   // the double rounded a value just outside into the range
+    Fail(OutOfRangeText(lo, hi, NumberText(*node_)));
+  }
+  return exact;
+}
+
+int32_t DataReader::AsIntIn(int32_t lo, int32_t hi) const {
+  return static_cast<int32_t>(AsInt64In(lo, hi));
+}
+
+float DataReader::AsFloatIn(float lo, float hi) const {
+  const float value = AsFloat();
+  if (!(value >= lo && value <= hi)) {
+    Fail(fmt::format("expected a number from {} to {}, got {}", lo, hi, NumberText(*node_)));
+  }
   return value;
+}
+
+int32_t DataReader::IntIn(std::string_view name, int32_t lo, int32_t hi,
+                          int32_t defaultValue) const {
+  return Has(name) ? IntIn(name, lo, hi) : defaultValue;
+}
+
+float DataReader::FloatIn(std::string_view name, float lo, float hi, float defaultValue) const {
+  return Has(name) ? FloatIn(name, lo, hi) : defaultValue;
+}
+
+Vec3 DataReader::Vector3In(std::string_view name, float lo, float hi,
+                           const Vec3& defaultValue) const {
+  return Has(name) ? Vector3In(name, lo, hi) : defaultValue;
 }
 
 bool DataReader::AsBool() const {
@@ -148,6 +195,17 @@ std::vector<DataReader> DataReader::Elements() const {
   return elements;
 }
 
+std::vector<DataReader> DataReader::Elements(size_t minCount, size_t maxCount) const {
+  Expect(Json::value_t::array, "array");
+  const size_t count = node_->size();
+  if (count < minCount || count > maxCount) {
+    Fail(minCount == maxCount
+             ? fmt::format("expected {} elements, got {}", minCount, count)
+             : fmt::format("expected {} to {} elements, got {}", minCount, maxCount, count));
+  }
+  return Elements();
+}
+
 size_t DataReader::Size() const {
   if (!node_->is_array() && !node_->is_object()) {
     Fail(std::string("expected array or object, got ") + JsonTypeName(*node_));
@@ -167,6 +225,12 @@ Vec3 DataReader::AsVector3() const {
   const std::vector<DataReader> e = Elements();
   if (e.size() != 3) Fail("expected [x, y, z]");
   return Vec3(e[0].AsFloat(), e[1].AsFloat(), e[2].AsFloat());
+}
+
+Vec3 DataReader::AsVector3In(float lo, float hi) const {
+  const std::vector<DataReader> e = Elements();
+  if (e.size() != 3) Fail("expected [x, y, z]");
+  return Vec3(e[0].AsFloatIn(lo, hi), e[1].AsFloatIn(lo, hi), e[2].AsFloatIn(lo, hi));
 }
 
 host::Color DataReader::AsColor() const {

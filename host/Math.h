@@ -20,7 +20,9 @@ inline constexpr float PI = 3.14159265358979323846f;
 inline constexpr float DEG2RAD = PI / 180.0f;
 inline constexpr float RAD2DEG = 180.0f / PI;
 
-inline Quat IdentityQuat() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat IdentityQuat() {
+  return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 // Rotation from Euler angles in degrees, applied z, then x, then y (the usual game-engine order).
 inline Quat EulerDegrees(float x, float y, float z) {
@@ -29,18 +31,35 @@ inline Quat EulerDegrees(float x, float y, float z) {
   const Quat qz = glm::angleAxis(z * DEG2RAD, Vec3(0, 0, 1));
   return qy * qx * qz;
 }
-inline Quat EulerDegrees(const Vec3& e) { return EulerDegrees(e.x, e.y, e.z); }
-
-// Nearest integer with halves to even (0.5 -> 0, 1.5 -> 2, 2.5 -> 2).
-inline int32_t RoundToInt(float value) {
-  return static_cast<int32_t>(std::nearbyint(static_cast<double>(value)));
+inline Quat EulerDegrees(const Vec3& e) {
+  return EulerDegrees(e.x, e.y, e.z);
 }
 
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
-inline Vec3 LerpUnclamped(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
+// Nearest integer with halves to even (0.5 -> 0, 1.5 -> 2, 2.5 -> 2), saturating at the int32
+// bounds (a conversion beyond them is undefined); NaN gives 0.
+inline int32_t RoundToInt(float value) {
+  const double rounded = std::nearbyint(static_cast<double>(value));
+  if (std::isnan(rounded)) return 0;
+  if (rounded >= 2147483647.0) return INT32_MAX;
+  if (rounded <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(rounded);
+}
+
+inline float Clamp(float v, float lo, float hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Clamp01(float v) {
+  return Clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
+inline Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
+inline Vec3 LerpUnclamped(const Vec3& a, const Vec3& b, float t) {
+  return a + (b - a) * t;
+}
 
 // Moves `current` toward `target` by at most `maxDelta`.
 inline Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
@@ -56,6 +75,14 @@ inline int32_t SaturatingAdd(int32_t a, int32_t b) {
   if (sum > INT32_MAX) return INT32_MAX;
   if (sum < INT32_MIN) return INT32_MIN;
   return static_cast<int32_t>(sum);
+}
+
+// Multiplies saturating at the int32 bounds.
+inline int32_t SaturatingMultiply(int32_t a, int32_t b) {
+  const int64_t product = static_cast<int64_t>(a) * b;
+  if (product > INT32_MAX) return INT32_MAX;
+  if (product < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(product);
 }
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "host/MeshBuilder.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -12,7 +13,7 @@
 namespace host {
 namespace {
 
-constexpr float EPS = 1e-6f;
+constexpr float EPS = MeshBuilder::MERGE_DISTANCE;
 
 uint32_t AddVertex(Mesh& m, const Vec3& p, const Vec3& n) {
   m.positions.push_back(p);
@@ -83,16 +84,6 @@ Mesh Lathe(const std::vector<ProfilePoint>& profile, int segments, std::string n
   return Finish(std::move(m), std::move(name));
 }
 
-float SignedArea(const std::vector<Vec2>& poly) {
-  float area = 0.0f;
-  for (size_t i = 0; i < poly.size(); ++i) {
-    const Vec2& a = poly[i];
-    const Vec2& b = poly[(i + 1) % poly.size()];
-    area += a.x * b.y - b.x * a.y;
-  }
-  return 0.5f * area;
-}
-
 float Cross(const Vec2& a, const Vec2& b) {
   return a.x * b.y - a.y * b.x;
 }
@@ -135,7 +126,87 @@ std::vector<uint32_t> Triangulate(const std::vector<Vec2>& poly) {
   return out;
 }
 
+// Twice the signed area of the triangle a, b, c, in doubles: exact enough for the sign of the
+// turns of authored outlines.
+double Orientation(const Vec2& a, const Vec2& b, const Vec2& c) {
+  return (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+         (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
+}
+
+// Whether p, known to be on the line through a and b, lies on the segment between them.
+bool WithinSegment(const Vec2& a, const Vec2& b, const Vec2& p) {
+  return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+         p.y <= std::max(a.y, b.y);
+}
+
+// Whether the closed segments ab and cd have a point in common.
+bool SegmentsMeet(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d) {
+  const double o1 = Orientation(a, b, c), o2 = Orientation(a, b, d);
+  const double o3 = Orientation(c, d, a), o4 = Orientation(c, d, b);
+  if (((o1 > 0 && o2 < 0) || (o1 < 0 && o2 > 0)) && ((o3 > 0 && o4 < 0) || (o3 < 0 && o4 > 0)))
+    return true;
+  return (o1 == 0 && WithinSegment(a, b, c)) || (o2 == 0 && WithinSegment(a, b, d)) ||
+         (o3 == 0 && WithinSegment(c, d, a)) || (o4 == 0 && WithinSegment(c, d, b));
+}
+
 }  // namespace
+
+float MeshBuilder::SignedArea(const std::vector<Vec2>& outline) {
+  float area = 0.0f;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const Vec2& a = outline[i];
+    const Vec2& b = outline[(i + 1) % outline.size()];
+    area += a.x * b.y - b.x * a.y;
+  }
+  return 0.5f * area;
+}
+
+std::optional<std::string> MeshBuilder::OutlineProblem(const std::vector<Vec2>& outline) {
+  const size_t n = outline.size();
+  if (n < 3) return fmt::format("an outline needs at least 3 points, got {}", n);
+  for (size_t i = 0; i < n; ++i) {
+    if (!std::isfinite(outline[i].x) || !std::isfinite(outline[i].y))
+      return fmt::format("point {} is not finite", i);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const size_t k = (i + 1) % n;
+    if (glm::distance(outline[i], outline[k]) <= MERGE_DISTANCE) {
+      return fmt::format("points {} and {} lie within {} of each other and would merge", i, k,
+                         MERGE_DISTANCE);
+    }
+  }
+  // Edge i runs from point i to point i + 1. Neighbours share a corner and may only fold back
+  // over each other; any other two may not meet at all.
+  for (size_t i = 0; i < n; ++i) {
+    const Vec2 &a = outline[i], &b = outline[(i + 1) % n];
+    for (size_t j = i + 1; j < n; ++j) {
+      const Vec2 &c = outline[j], &d = outline[(j + 1) % n];
+      if (j == i + 1 || (i == 0 && j == n - 1)) {
+        // The corner they share, and the far ends.
+        const bool next = j == i + 1;
+        const Vec2& corner = next ? b : a;
+        const Vec2& before = next ? a : c;
+        const Vec2& after = next ? d : b;
+        if (Orientation(before, corner, after) == 0 &&
+            glm::dot(corner - before, after - corner) < 0.0f) {
+          return fmt::format("the outline folds back on itself at point {}", next ? j : i);
+        }
+        continue;
+      }
+      if (SegmentsMeet(a, b, c, d))
+        return fmt::format("edges {}-{} and {}-{} cross or touch", i, (i + 1) % n, j, (j + 1) % n);
+    }
+  }
+  Vec2 lo = outline.front(), hi = outline.front();
+  for (const Vec2& p : outline) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  const float extent = std::max(hi.x - lo.x, hi.y - lo.y);
+  if (std::abs(SignedArea(outline)) <= MERGE_DISTANCE * extent)
+    return std::string("the outline encloses no area");
+  return std::nullopt;
+}
 
 Mesh MeshBuilder::Box(const Vec3& size) {
   const Vec3 h = size * 0.5f;

@@ -52,6 +52,18 @@ class MeshBuilder {
   // less than about 35° and split where it turns more.
   static Mesh Prism(const std::vector<Vec2>& outline, float depth, float bevel = 0.0f);
 
+  // Outline points closer than this (world units) are one point to Prism, and a profile point
+  // this near the axis is a pole.
+  static constexpr float MERGE_DISTANCE = 1e-6f;
+  // Why Prism cannot extrude `outline`, or nothing when it can: it needs a simple polygon (no
+  // two edges meet but neighbours at their shared corner, none folds back over its neighbour)
+  // of finite points, each farther than MERGE_DISTANCE from the next, enclosing an area wider
+  // than MERGE_DISTANCE across its extent. Points are named by their index. O(n²) in the
+  // points: for authored outlines, not for frames.
+  static std::optional<std::string> OutlineProblem(const std::vector<Vec2>& outline);
+  // The area an outline encloses, positive when it runs counter-clockwise.
+  static float SignedArea(const std::vector<Vec2>& outline);
+
   // Outlines for Prism, counter-clockwise, centred on the origin.
   static std::vector<Vec2> RegularPolygon(int sides, float radius);  // first corner at +y
   static std::vector<Vec2> StarOutline(int points, float outerRadius, float innerRadius);

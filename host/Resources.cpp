@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "host/DataDir.h"
+#include "host/Errors.h"
 
 namespace host {
 namespace {
@@ -42,6 +43,10 @@ std::filesystem::path Resources::PathOf(const std::string& resourcePath) {
 
 Json Resources::LoadJson(const std::string& resourcePath) {
   return ReadJsonFile(PathOf(resourcePath));
+}
+
+void Resources::ThrowLibraryError(const std::filesystem::path& file, const Json::exception& e) {
+  throw DataError(file.string() + ": " + e.what());
 }
 
 void Resources::ClearCache() {

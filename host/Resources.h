@@ -32,15 +32,29 @@ class Resources {
   static const T& Load(const std::string& resourcePath) {
     const std::filesystem::path file = PathOf(resourcePath);
     if (const void* cached = Find(typeid(T), file)) return *static_cast<const T*>(cached);
-    const Json document = ReadJsonFile(file);
-    auto asset = std::make_shared<const T>(T::FromData(DataReader(document, file.string())));
+    auto asset = std::make_shared<const T>(Read<T>(file));
     return *static_cast<const T*>(Keep(typeid(T), file, std::move(asset)));
+  }
+
+  // The asset built from `file`, outside the cache (the content check and the designers' tools
+  // read a content root of their choosing). Problems throw host::DataError as Load's do; an
+  // error the JSON library raises inside FromData becomes one too, naming the file.
+  template <class T>
+  static T Read(const std::filesystem::path& file) {
+    const Json document = ReadJsonFile(file);
+    try {
+      return T::FromData(DataReader(document, file.string()));
+    } catch (const Json::exception& e) {
+      ThrowLibraryError(file, e);
+    }
   }
 
   // Forgets every built asset (references handed out before dangle); for tests.
   static void ClearCache();
 
  private:
+  [[noreturn]] static void ThrowLibraryError(const std::filesystem::path& file,
+                                             const Json::exception& e);
   static const void* Find(std::type_index type, const std::filesystem::path& file);
   // Keeps `asset` unless another thread built the same one first; returns the kept one.
   static const void* Keep(std::type_index type, const std::filesystem::path& file,

@@ -10,8 +10,12 @@
 #include "core/GameTestSupport.h"
 #include "core/Slot.h"
 #include "core/SlotsManager.h"
+#include "host/DataReader.h"
+#include "host/Errors.h"
+#include "host/Json.h"
 #include "host/MeshRenderer.h"
 #include "host/Rect.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -73,5 +77,52 @@ TEST_F(SlotLookTest, AnItemInASlotIsCentredOnItAndFillsMostOfIt) {
   }
   EXPECT_GT(covered / 5.0f, 0.75f) << "on average";
 }
+
+}  // namespace
+
+namespace {
+
+// Pool sizes and counts of the board parts are read within their ranges: these used to load
+// and then build two billion puffs or a million slots.
+struct BoardValuesCase {
+  std::string name;
+  std::string json;
+  std::string error;  // after "scenes/GamePlay.json: "
+};
+
+void PrintTo(const BoardValuesCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BoardValuesRangeTest : public testing::TestWithParam<BoardValuesCase> {};
+
+TEST_P(BoardValuesRangeTest, AValueOutOfItsRangeIsOneError) {
+  const host::Json document = host::ParseJson(GetParam().json, "scenes/GamePlay.json");
+  try {
+    (void)plumvale::BoardValues::FromData(host::DataReader(document, "scenes/GamePlay.json"));
+    FAIL() << "loaded";
+  } catch (const host::DataError& e) {
+    EXPECT_EQ(std::string(e.what()), "scenes/GamePlay.json: " + GetParam().error);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BoardValuesRangeTest,
+    testing::Values(
+        BoardValuesCase{"TwoBillionPuffs", R"({"Hole": {"Puffs": 2000000000}})",
+                        "Hole.Puffs: expected an integer from 0 to 32, got 2000000000"},
+        BoardValuesCase{"AMillionSlots", R"({"Slots": {"SlotCount": 1000000}})",
+                        "Slots.SlotCount: expected an integer from 7 to 32, got 1000000"},
+        BoardValuesCase{"FewerSlotsThanTheUsableOnes", R"({"Slots": {"SlotCount": 3}})",
+                        "Slots.SlotCount: expected an integer from 7 to 32, got 3"},
+        BoardValuesCase{"NoDestroyer", R"({"Slots": {"Destroyers": 0}})",
+                        "Slots.Destroyers: expected an integer from 1 to 32, got 0"},
+        BoardValuesCase{"AMillionParticlesAPuff", R"({"Hole": {"Puff": {"Burst": 1000000}}})",
+                        "Hole.Puff.Burst: expected an integer from 1 to 256, got 1000000"},
+        BoardValuesCase{"TriggerOfNoSize", R"({"Hole": {"TriggerSize": [3.8, 0, 1.9]}})",
+                        "Hole.TriggerSize[1]: expected a number from 0.01 to 1000, got 0"},
+        BoardValuesCase{"PlaceFarOffTheBoard", R"({"Hole": {"Place1": [1e30, 0, 0]}})",
+                        "Hole.Place1[0]: expected a number from -1000 to 1000, got 1e+30"}),
+    testing_support::CaseName());
 
 }  // namespace

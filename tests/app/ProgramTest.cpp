@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SpoiltDataTest, testing::ValuesIn(SPOILT),
 const SpoiltCase SPOILT_SCENES[] = {
     {"StartUpSceneNamingNoScene", "scenes/Core.json",
      [](host::Json& d) { d["FirstScene"] = "Nowhere"; },
-     "scenes/Core.json: FirstScene: unknown scene \"Nowhere\""},
+     "scenes/Core.json: FirstScene: unknown scene \"Nowhere\" (expected \"Menu\" or \"GamePlay\")"},
     {"PlaySceneMissingAMember", "scenes/GamePlay.json", [](host::Json& d) { d.erase("Camera"); },
      "scenes/GamePlay.json: missing member \"Camera\""},
     {"AnimationsOfTheWrongType", "animations.json", [](host::Json& d) { d["controllers"] = 5; },

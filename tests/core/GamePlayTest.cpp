@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -387,6 +389,61 @@ INSTANTIATE_TEST_SUITE_P(
                       RewardCase{"OneAndAHalfQuartersRoundsUp", 22.5f, 2, true},
                       RewardCase{"TwoAndAHalfQuartersRoundsDown", 37.5f, 2, true},
                       RewardCase{"AMinute", 60.0f, 4, true}),
+    testing_support::CaseName());
+
+// Rewards of tables at and beyond their ranges, and of clocks far beyond any level's: each sum
+// saturates at the wallet's maximum instead of wrapping.
+struct RewardOverflowCase {
+  std::string name;
+  int32_t winCoin;
+  int32_t timeRewardCoin;
+  float secondsLeft;
+};
+
+void PrintTo(const RewardOverflowCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WinRewardOverflowTest : public GamePlayTest,
+                              public ::testing::WithParamInterface<RewardOverflowCase> {};
+
+TEST_P(WinRewardOverflowTest, SumsSaturateAtTheWalletsMaximum) {
+  const RewardOverflowCase& c = GetParam();
+  UseEconomy([&](Informations& t) {
+    t.Win_Level_Normal_Coin = c.winCoin;
+    t.TIME_REWARD_Coin = c.timeRewardCoin;
+  });
+  GamePlay& session = Start(1, GameMode::Normal);
+  const std::vector<Item*> pair = OfKind(session, 0);
+  session.TapOnItem(pair[0]);
+  Seconds(0.6f);
+  session.TapOnItem(pair[1]);
+  ASSERT_TRUE(RunUntil([&] { return session.CurrentState == GameState::Win; }));
+  session._gameTime = c.secondsLeft;
+  ASSERT_TRUE(RunUntil([&] { return session.HasWon; }, 60));
+
+  // The exact sums, in 64 bits: quarters of the clock left, times the reward, plus the base and
+  // the stars.
+  const WinReward& r = session.LastWin;
+  const double quarters = std::nearbyint(static_cast<double>(c.secondsLeft / 15.0f));
+  const int64_t moves = static_cast<int64_t>(
+      std::min(static_cast<double>(c.timeRewardCoin) * quarters, static_cast<double>(INT32_MAX)));
+  const int64_t total = std::min<int64_t>(int64_t{c.winCoin} + moves + r.starCount, INT32_MAX);
+  EXPECT_EQ(r.coinReward, c.winCoin);
+  EXPECT_EQ(r.moves, moves);
+  EXPECT_EQ(r.total, total);
+  EXPECT_TRUE(r.haveCoinMove);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, WinRewardOverflowTest,
+    ::testing::Values(RewardOverflowCase{"LargestTableAnHourLeft", Informations::MAX_COINS,
+                                         Informations::MAX_COINS, 3600.0f},
+                      RewardOverflowCase{"LargestTableDaysOfBoughtTime", Informations::MAX_COINS,
+                                         Informations::MAX_COINS, 1e9f},
+                      RewardOverflowCase{"TableBeyondItsRangesAMinuteLeft", INT32_MAX, 1073741824,
+                                         60.0f},
+                      RewardOverflowCase{"ClockBeyondEveryInteger", 40, 2, 1e30f}),
     testing_support::CaseName());
 
 struct ReplayCase {

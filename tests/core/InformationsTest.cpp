@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -149,17 +150,68 @@ TEST(InformationsData, MissingMemberNamesFileAndMember) {
 }
 
 TEST(InformationsData, ProblemsNameTheMember) {
-  Informations table = TableOf({{0, 1, 0}, {5, 5, 10}, {5, 9, -3}});
+  Informations table = Informations::FromFile(Informations::FileIn(catalog_test::ShippedContent()));
+  table.LevelCoinCosts = {{0, 1, 0}, {5, 5, 10}, {5, 9, -3}};
   table.LampMinLevel = 1;
   table.TornadoMinLevel = 0;
   table.MOVE_BUY_PRICE = -1;
   EXPECT_EQ(table.Problems(),
-            (std::vector<std::string>{"LevelCoinCosts[1]: range [5, 5) covers no level",
-                                      "LevelCoinCosts[2].coin: negative cost -3",
-                                      "MOVE_BUY_PRICE: negative value -1",
-                                      "TornadoMinLevel: level numbers start at 1, got 0"}));
+            (std::vector<std::string>{
+                "LevelCoinCosts[1]: range [5, 5) covers no level",
+                "LevelCoinCosts[2].coin: expected an integer from 0 to 1000000, got -3",
+                "MOVE_BUY_PRICE: expected an integer from 0 to 1000000, got -1",
+                "TornadoMinLevel: expected an integer from 1 to 100000, got 0"}));
   EXPECT_EQ(TableOf({}).Problems().front(), "LevelCoinCosts: no level cost entry");
 }
+
+// A value outside its range stops loading with one line naming it (these loaded before and
+// overflowed the win reward or let a purchase do nothing).
+struct TableCase {
+  std::string name;
+  std::function<void(host::Json&)> change;
+  std::string error;  // after "Informations.json: "
+};
+
+void PrintTo(const TableCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class InformationsRangeTest : public testing::TestWithParam<TableCase> {};
+
+TEST_P(InformationsRangeTest, AValueOutOfItsRangeIsOneError) {
+  host::Json document = host::ReadJsonFile(Informations::FileIn(catalog_test::ShippedContent()));
+  GetParam().change(document);
+  try {
+    (void)Informations::FromData(host::DataReader(document, "Informations.json"));
+    FAIL() << "loaded";
+  } catch (const host::DataError& e) {
+    EXPECT_EQ(std::string(e.what()), "Informations.json: " + GetParam().error);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, InformationsRangeTest,
+    testing::Values(
+        TableCase{"TimeRewardOfAGigaCoin",
+                  [](host::Json& d) { d["TIME_REWARD_Coin"] = 1073741824; },
+                  "TIME_REWARD_Coin: expected an integer from 0 to 1000000, got 1073741824"},
+        TableCase{"WinRewardAtTheInt32Limit",
+                  [](host::Json& d) { d["Win_Level_Normal_Coin"] = 2147483647; },
+                  "Win_Level_Normal_Coin: expected an integer from 0 to 1000000, got 2147483647"},
+        TableCase{"NegativePrice", [](host::Json& d) { d["CLEAR_BOXES_PRICE"] = -5; },
+                  "CLEAR_BOXES_PRICE: expected an integer from 0 to 1000000, got -5"},
+        TableCase{"PurchaseOfNoMoves", [](host::Json& d) { d["MOVE_BUY_COUNT"] = 0; },
+                  "MOVE_BUY_COUNT: expected an integer from 1 to 1000, got 0"},
+        TableCase{"PurchaseOfDaysOfTime", [](host::Json& d) { d["TIME_BUY_VALUE"] = 86400; },
+                  "TIME_BUY_VALUE: expected an integer from 1 to 3600, got 86400"},
+        TableCase{"LampBeforeLevelOne", [](host::Json& d) { d["LampMinLevel"] = 0; },
+                  "LampMinLevel: expected an integer from 1 to 100000, got 0"},
+        TableCase{"NoLevelCost", [](host::Json& d) { d["LevelCoinCosts"] = host::Json::array(); },
+                  "LevelCoinCosts: expected 1 to 1000 elements, got 0"},
+        TableCase{"LevelCostBeyondTheWallet",
+                  [](host::Json& d) { d["LevelCoinCosts"][2]["coin"] = 5000000000; },
+                  "LevelCoinCosts[2].coin: expected an integer from 0 to 1000000, got 5000000000"}),
+    testing_support::CaseName());
 
 // --- the shipped economy ---
 

@@ -83,6 +83,38 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ColourNeedsThreeOrFourNumbers", R"({"Tint": [1, 0, 0, 1, 0]})",
                   [](const host::DataReader& d) { d.Color("Tint", host::Color::White()); },
                   FILE_NAME + ": Tint: expected [r, g, b] or [r, g, b, a]"},
+        // Ranged reads: the range is named, and a number beyond any integer (or float) is
+        // reported against it too rather than converted.
+        ErrorCase{"CountAboveItsRange", R"({"Hole": {"Puffs": 2000000000}})",
+                  [](const host::DataReader& d) { d.Object("Hole").IntIn("Puffs", 0, 32); },
+                  FILE_NAME + ": Hole.Puffs: expected an integer from 0 to 32, got 2000000000"},
+        ErrorCase{"OptionalCountStillInItsRange", R"({"Slots": {"SlotCount": -1}})",
+                  [](const host::DataReader& d) { d.Object("Slots").IntIn("SlotCount", 7, 32, 7); },
+                  FILE_NAME + ": Slots.SlotCount: expected an integer from 7 to 32, got -1"},
+        ErrorCase{"CountBeyondEveryInteger", R"({"Rings": 1e300})",
+                  [](const host::DataReader& d) { d.IntIn("Rings", 2, 32); },
+                  FILE_NAME + ": Rings: expected an integer from 2 to 32, got 1e+300"},
+        ErrorCase{
+            "CountBeyondInt64", R"({"Rings": 18446744073709551615})",
+            [](const host::DataReader& d) { d.IntIn("Rings", 2, 32); },
+            FILE_NAME + ": Rings: expected an integer from 2 to 32, got 18446744073709551615"},
+        ErrorCase{"RangedCountRejectsFraction", R"({"Rings": 2.5})",
+                  [](const host::DataReader& d) { d.IntIn("Rings", 2, 32); },
+                  FILE_NAME + ": Rings: expected integer, got 2.5"},
+        ErrorCase{"FloatBeyondEveryFloat", R"({"Speed": 1e300})",
+                  [](const host::DataReader& d) { d.Float("Speed"); },
+                  FILE_NAME + ": Speed: number 1e+300 out of range"},
+        ErrorCase{"LengthBelowItsRange", R"({"Star": {"outerRadius": 1e-7}})",
+                  [](const host::DataReader& d) {
+                    d.Object("Star").FloatIn("outerRadius", 0.001f, 100.0f);
+                  },
+                  FILE_NAME + ": Star.outerRadius: expected a number from 0.001 to 100, got 1e-07"},
+        ErrorCase{"VectorComponentOutOfRange", R"({"Place": [0, 2000, 0]})",
+                  [](const host::DataReader& d) { d.Vector3In("Place", -1000.0f, 1000.0f); },
+                  FILE_NAME + ": Place[1]: expected a number from -1000 to 1000, got 2000"},
+        ErrorCase{"ArrayLongerThanItsRange", R"({"parts": [1, 2, 3, 4]})",
+                  [](const host::DataReader& d) { d.Array("parts", 1, 3); },
+                  FILE_NAME + ": parts: expected 1 to 3 elements, got 4"},
         ErrorCase{"ProblemFoundByTheAsset", R"({"Levels": [{"Items": ["apple", "pear-2"]}]})",
                   [](const host::DataReader& d) {
                     const auto item = d.Array("Levels")[0].Array("Items")[1];

@@ -10,10 +10,12 @@
 
 #include "host/Collider.h"
 #include "host/Engine.h"
+#include "host/Errors.h"
 #include "host/Physics.h"
 #include "host/PhysicsWorld.h"
 #include "host/Rigidbody.h"
 #include "host/SceneObject.h"
+#include "host/TriggerVolume.h"
 #include "host/World.h"
 #include "host/backends/Backends.h"
 #include "support/CaseNames.h"
@@ -518,5 +520,67 @@ TEST_P(WallPushTest, ItemsPushedAgainstAWallByOthersStayOutOfIt) {
 
 INSTANTIATE_TEST_SUITE_P(Walls, WallPushTest, ::testing::Values(-1.0f, 1.0f),
                          [](const auto& test) { return test.param < 0 ? "Left" : "Right"; });
+
+// Points without a volume give no shape the contact tests can work with (no point at all
+// crashed them): the collider is refused at once, and the world goes on with what it has.
+struct FlatHullCase {
+  std::string name;
+  std::vector<Vec3> points;
+};
+
+void PrintTo(const FlatHullCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DegenerateHullTest : public PhysicsTest,
+                           public ::testing::WithParamInterface<FlatHullCase> {};
+
+TEST_P(DegenerateHullTest, IsRefusedAndTheWorldGoesOn) {
+  const std::vector<Vec3>& points = GetParam().points;
+  EXPECT_FALSE(host::MeshCollider::EnclosesVolume(points));
+  host::SceneObject& flat = host::CreateObject("Flat");
+  flat.AddComponent<host::Rigidbody>(host::RigidbodyDef{.mass = 500.0f});
+  try {
+    flat.AddComponent<host::MeshCollider>(host::MeshColliderDef{.points = points});
+    FAIL() << "accepted";
+  } catch (const host::ArgumentError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "MeshCollider: " + std::to_string(points.size()) +
+                  " points that enclose no volume (none, one point, a line or a flat set, or not "
+                  "finite)");
+  }
+  EXPECT_EQ(flat.GetComponent<host::Collider>(), nullptr);
+  // A trigger volume over the object and a real item: the step and its overlap tests run.
+  host::SceneObject& volume = host::CreateObject("Volume");
+  volume.AddComponent<host::TriggerVolume>(host::TriggerVolumeDef{.size = Vec3(4.0f)});
+  StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  host::Rigidbody& item = Item({0, 0.5f, 0});
+  Steps(20);
+  EXPECT_LT(item.Position().y, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, DegenerateHullTest,
+    ::testing::Values(
+        FlatHullCase{"None", {}}, FlatHullCase{"OnePoint", {{0.1f, 0.2f, 0.3f}}},
+        FlatHullCase{"OnePointMany", std::vector<Vec3>(40, Vec3(1e-7f))},
+        FlatHullCase{"Line", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {0.5f, 0, 0}}},
+        FlatHullCase{"Square", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}, {0.5f, 0, 0.5f}}},
+        FlatHullCase{"SlantedPlane", {{0, 0, 0}, {1, 1, 0}, {0, 1, 1}, {1, 2, 1}, {2, 3, 1}}},
+        FlatHullCase{"Triangle", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+        FlatHullCase{"NotFinite", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, NAN}}}),
+    testing_support::CaseName());
+
+TEST_F(PhysicsTest, ATinyOrThinHullStillHasAVolume) {
+  const std::vector<Vec3> tetrahedron = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  EXPECT_TRUE(host::MeshCollider::EnclosesVolume(tetrahedron));
+  std::vector<Vec3> tiny;
+  for (const Vec3& p : tetrahedron) tiny.push_back(p * 1e-6f);
+  EXPECT_TRUE(host::MeshCollider::EnclosesVolume(tiny));
+  EXPECT_TRUE(host::MeshCollider::EnclosesVolume(  // a coin 1000 times wider than thick
+      {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}, {0.5f, 0.001f, 0.5f}}));
+  EXPECT_NO_THROW(host::CreateObject("Tiny").AddComponent<host::MeshCollider>(
+      host::MeshColliderDef{.points = tiny}));
+}
 
 }  // namespace

@@ -19,7 +19,8 @@ namespace host::bullet {
 class HullShape {
  public:
   // Computes the hull of `points` (object space; usually already reduced, see
-  // MeshCollider::ReduceHull). Fewer than four points, or flat ones, are used as they are.
+  // MeshCollider::ReduceHull). Fewer than four points, or flat ones, are used as they are; a
+  // collider never hands such points over (MeshCollider refuses points without a volume).
   explicit HullShape(const std::vector<Vec3>& points);
 
   size_t CornerCount() const { return corners_.size(); }
