@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "app/BoardBuilders.h"
+#include "app/PageBuilders.h"
 #include "core/ArtUtil.h"
 #include "core/CameraManager.h"
 #include "core/Environment.h"
 #include "core/GamePlay.h"
 #include "core/InputManager.h"
+#include "core/PlayPages.h"
 #include "core/TutorialPlaces.h"
 #include "core/Wind.h"
 #include "host/Camera.h"
@@ -127,6 +129,7 @@ void BuildGamePlayScene() {
   BuildCamera(data.Object("Camera"));
   BuildBoard(data.Object("Board"));
   const BoardParts board = BuildBoardParts();
+  PlayPages& pages = BuildPlayPages(data);
 
   const host::DataReader session = data.Object("Session");
   std::vector<host::Vec3> tutorialPlaces = ReadTutorialPlaces(data);
@@ -138,6 +141,7 @@ void BuildGamePlayScene() {
     g._tutorialPlaces = std::move(tutorialPlaces);
     g.m_hole = board.hole;
     g.m_slots = board.slots;
+    g.Pages = &pages;
     // PENDING(board picture): DeckImage, the picture of the board shown in mode Normal.
   });
 

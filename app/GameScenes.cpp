@@ -2,6 +2,7 @@
 
 #include <string>
 #include "app/GamePlayScene.h"
+#include "app/PageBuilders.h"
 
 #include "core/Core.h"
 #include "core/Informations.h"
@@ -88,6 +89,7 @@ void BuildCore() {
 void BuildMenu() {
   auto& controller = host::CreateObject("MainMenu");
   controller.AddComponent<SceneController>().SceneType = SceneEnum::Menu;
+  BuildMenuPages();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 class Item;
 class Hole;
+class PlayPages;
 class SlotsManager;
 namespace host {
 class SceneObject;
@@ -87,6 +88,9 @@ class GamePlay : public SceneController {
   Hole* m_hole = nullptr;
   SlotsManager* m_slots = nullptr;
   host::SceneObject* DeckImage = nullptr;  // the board picture, shown only in mode Normal
+  // The clock and the pages that end a level or sell a second chance; none in a scene built
+  // without them, where those steps do nothing.
+  host::Ref<PlayPages> Pages;
   float SpawnHeight = 2.0f;
   bool IsPuase = false;
   bool IsTutorial = false;
@@ -160,8 +164,8 @@ class GamePlay : public SceneController {
   void BuildMatch(int32_t id, const std::string& templateName,
                   const std::vector<host::Vec3>& spots);
   host::Routine OutOfMovesWait();
-
-  bool _clockReported = false;  // the clock has reported 0 and waits for bought time
+  // The out-of-moves and game-over pages go at a win, without their close steps.
+  void HideSecondChancePages();
 
   host::Event<> _onMakeMove;
   static inline GamePlay* _instance = nullptr;

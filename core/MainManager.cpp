@@ -10,6 +10,7 @@
 #include "host/Errors.h"
 #include "host/Log.h"
 #include "host/PrefStore.h"
+#include "screens/CoinSystem.h"
 
 void MainManager::OnCreate() {
   _instance = this;
@@ -99,7 +100,8 @@ void MainManager::AddCoin(int32_t value, const host::Vec3& pos) {
 }
 
 void MainManager::AddCoin(int32_t value) {
-  (void)value;  // PENDING(wallet): CoinSystem.Add(value)
+  // PENDING(merge): the wallet's own AddCoin replaces this; it credits the stand-in wallet.
+  CoinSystem::Instance()->Add(value);
 }
 
 void MainManager::LoadMainMenu(int32_t target) {

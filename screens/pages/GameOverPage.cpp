@@ -1,0 +1,59 @@
+#include "screens/pages/GameOverPage.h"
+
+#include <string>
+
+#include "core/GamePlay.h"
+#include "core/Informations.h"
+#include "core/Scenes.h"
+#include "host/UIText.h"
+#include "screens/CoinSystem.h"
+
+void GameOverPage::Active(int32_t levelNumber) {
+  if (GamePlay* session = GamePlay::Instance()) session->IsPuase = true;
+  if (ClearButtonPriceText != nullptr)
+    ClearButtonPriceText->SetText(std::to_string(Informations::Instance().CLEAR_BOXES_PRICE));
+  if (LevelText != nullptr)
+    LevelText->SetText("Level " + std::to_string(levelNumber + 1) + "\nFailed");
+  Show();
+  // PENDING(ads): ask the ads manager for a rewarded video, with no completion callback.
+}
+
+void GameOverPage::OnButtonClick() {
+  if (cantClick) return;
+  PlayClick();
+  cantClick = true;
+  Close(CLOSE_SECONDS, [] { Scenes::Load(SceneEnum::Menu, true); });
+}
+
+void GameOverPage::OnCleatSlotClick() {
+  if (cantClick) return;
+  PlayClick();
+  // Held while the wallet answers, so a second press cannot pay twice.
+  cantClick = true;
+  CoinSystem* wallet = CoinSystem::Instance();
+  if (wallet == nullptr) {
+    cantClick = false;
+    return;
+  }
+  wallet->Use(Informations::Instance().CLEAR_BOXES_PRICE, [this](bool paid) {
+    PlayClick();
+    if (!paid) {
+      cantClick = false;  // the wallet has said no; the page stays open
+      return;
+    }
+    if (GamePlay* session = GamePlay::Instance()) {
+      session->GetOutSlots();
+      session->CurrentState = GameState::GamePlay;
+    }
+    Close(PURCHASE_CLOSE_SECONDS, [this] {
+      if (GamePlay* session = GamePlay::Instance()) session->IsPuase = false;
+      Hide();
+    });
+  });
+}
+
+bool GameOverPage::OnBackKey() {
+  if (!IsShown()) return false;
+  OnButtonClick();
+  return true;
+}
