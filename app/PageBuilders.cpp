@@ -138,10 +138,9 @@ host::Button& PageButton(const std::string& name, SceneObject& parent, const Dat
   auto& button = object.AddComponent<host::Button>();
   button.OnClick.Add(std::move(onClick));
   if (data.Has("Text")) {
-    // Centred on the face, or moved off centre by "Label": {"Position": [x, y]}.
-    host::RectTransformDef rect = Stretched();
-    if (data.Has("Label"))
-      rect.anchoredPosition = ReadVec2(data.Object("Label").Member("Position"));
+    // Over the whole face, or in the rectangle "Label" (beside a price, say).
+    const host::RectTransformDef rect =
+        data.Has("Label") ? ReadRect(data.Object("Label")) : Stretched();
     SceneObject& label = UiObject("Label", object, rect);
     label.AddComponent<host::UIText>(host::UITextDef{.text = data.String("Text"),
                                                      .fontSize = data.Float("FontSize"),

@@ -151,8 +151,7 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) const {
   host::Resources::SetContentRoot(host::ResolveContentDir(settings.contentDir));
   const GameMode mode = GameModeFromName(mode_).value_or(GameMode::Tripple);
   LoadRunData(first, last, mode);
-  const int32_t count =
-      host::Resources::Load<LevelDataBase>(LevelDataBase::RESOURCE_PATH).Count();
+  const int32_t count = host::Resources::Load<LevelDataBase>(LevelDataBase::RESOURCE_PATH).Count();
   if (last > count) {
     err << "sim: the catalogue has " << count << " levels\n";
     return 1;
