@@ -6,7 +6,6 @@
 #include "core/Informations.h"
 #include "core/Scenes.h"
 #include "host/UIText.h"
-#include "screens/CoinSystem.h"
 
 void GameOverPage::Active(int32_t levelNumber) {
   if (GamePlay* session = GamePlay::Instance()) session->IsPuase = true;
@@ -27,20 +26,7 @@ void GameOverPage::OnButtonClick() {
 
 void GameOverPage::OnCleatSlotClick() {
   if (cantClick) return;
-  PlayClick();
-  // Held while the wallet answers, so a second press cannot pay twice.
-  cantClick = true;
-  CoinSystem* wallet = CoinSystem::Instance();
-  if (wallet == nullptr) {
-    cantClick = false;
-    return;
-  }
-  wallet->Use(Informations::Instance().CLEAR_BOXES_PRICE, [this](bool paid) {
-    PlayClick();
-    if (!paid) {
-      cantClick = false;  // the wallet has said no; the page stays open
-      return;
-    }
+  Buy(Informations::Instance().CLEAR_BOXES_PRICE, [this] {
     if (GamePlay* session = GamePlay::Instance()) {
       session->GetOutSlots();
       session->CurrentState = GameState::GamePlay;

@@ -4,6 +4,7 @@
 
 #include "host/Animator.h"
 #include "host/SceneObject.h"
+#include "screens/CoinSystem.h"
 #include "screens/SfxsManager.h"
 
 bool Page::IsShown() const {
@@ -27,6 +28,24 @@ void Page::Close(float seconds, std::function<void()> closingStep) {
 void Page::Hide() {
   CancelInvokes();
   GetObject().SetActive(false);
+}
+
+void Page::Buy(int32_t price, std::function<void()> paid) {
+  PlayClick();
+  cantClick = true;
+  CoinSystem* wallet = CoinSystem::Instance();
+  if (wallet == nullptr) {
+    cantClick = false;
+    return;
+  }
+  wallet->Use(price, [this, paid = std::move(paid)](bool taken) {
+    PlayClick();
+    if (!taken) {
+      cantClick = false;
+      return;
+    }
+    if (paid) paid();
+  });
 }
 
 void Page::PlayClick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "host/Behaviour.h"
@@ -27,6 +28,11 @@ class Page : public host::Behaviour {
   // Fires "Close"; after `seconds` of game time, `closingStep` (when present).
   void Close(float seconds, std::function<void()> closingStep);
   void Hide();
+
+  // A purchase from a buy button: the press's click, `price` asked of the wallet, and the
+  // answer's click; `paid` runs when the wallet has taken the coins. Presses are dropped until
+  // the wallet answers, and taken again after a refusal (the wallet gives its own feedback).
+  void Buy(int32_t price, std::function<void()> paid);
 
   // Escape, or the phone's back button: the page's close button, when it has one. False when
   // the page has none and did nothing.

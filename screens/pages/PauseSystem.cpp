@@ -18,13 +18,21 @@ bool PauseSystem::IsPaused() const {
   return _page != nullptr && _page->IsShown();
 }
 
-void PauseSystem::Pause() {
-  GamePlay* session = GamePlay::Instance();
+bool PauseSystem::CanPause() {
+  const GamePlay* session = GamePlay::Instance();
   // Another page holds the game; and a won level has nothing left to pause: its win page is
   // up or about to be, and the pause page's menu button would leave without the reward.
-  if (session == nullptr || session->IsPuase || session->CurrentState == GameState::Win) return;
+  return session != nullptr && !session->IsPuase && session->CurrentState != GameState::Win;
+}
+
+void PauseSystem::Pause() {
+  if (!CanPause()) return;
   Page::PlayClick();
-  session->IsPuase = true;
+  Hold();
+}
+
+void PauseSystem::Hold() {
+  GamePlay::Instance()->IsPuase = true;
   cantClick = false;
   host::Time::SetTimeScale(0.0f);
   if (_pauseButtonObject != nullptr) _pauseButtonObject->SetActive(false);
@@ -67,7 +75,13 @@ bool PauseSystem::OnBackKey() {
 }
 
 void PauseSystem::OnApplicationPause(bool paused) {
-  if (paused) Pause();
+  // Without the button's click: the player has only turned to another window.
+  if (paused && CanPause()) Hold();
+}
+
+void PauseSystem::OnDestroy() {
+  // A scene left while paused does not leave the next one standing still.
+  if (IsPaused()) RunTime();
 }
 
 void PauseSystem::RunTime() {

@@ -29,8 +29,12 @@ class PauseSystem : public host::Behaviour {
 
   void Start() override;
   void OnApplicationPause(bool paused) override;
+  void OnDestroy() override;
 
  private:
+  static bool CanPause();
+  // Stops game time and opens the page.
+  void Hold();
   // Game time runs again before the page leaves (its closing animation and step are timed in
   // game time) or the scene is left.
   static void RunTime();

@@ -6,7 +6,6 @@
 #include "core/Informations.h"
 #include "host/UIImage.h"
 #include "host/UIText.h"
-#include "screens/CoinSystem.h"
 
 void SecondChancePage::Active(std::function<void()> onClose) {
   if (GamePlay* session = GamePlay::Instance()) session->IsPuase = true;
@@ -19,20 +18,7 @@ void SecondChancePage::Active(std::function<void()> onClose) {
 
 void SecondChancePage::OnButtonClick() {
   if (cantClick) return;
-  PlayClick();
-  // Held while the wallet answers, so a second press cannot pay twice.
-  cantClick = true;
-  CoinSystem* wallet = CoinSystem::Instance();
-  if (wallet == nullptr) {
-    cantClick = false;
-    return;
-  }
-  wallet->Use(Price(), [this](bool paid) {
-    PlayClick();
-    if (!paid) {
-      cantClick = false;  // the wallet has said no; the page stays open
-      return;
-    }
+  Buy(Price(), [this] {
     OnBuyDone.Invoke();
     Close(PURCHASE_CLOSE_SECONDS, [this] { _close(); });
   });

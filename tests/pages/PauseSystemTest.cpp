@@ -9,6 +9,7 @@
 
 #include "PageTestSupport.h"
 #include "core/MainManager.h"
+#include "core/Scenes.h"
 #include "host/Input.h"
 #include "host/Time.h"
 
@@ -91,6 +92,15 @@ TEST_F(PauseSystemTest, RestartReplaysTheLevelAndMenuLeavesIt) {
   EXPECT_EQ(loadedScenes.back(), "Menu");
 }
 
+TEST_F(PauseSystemTest, ASceneLeftWhilePausedLeavesTimeRunning) {
+  StartKinds(3, GameMode::Normal);
+  PressPause();
+  ASSERT_EQ(host::Time::TimeScale(), 0.0f);
+  Scenes::Load(SceneEnum::Menu, true);
+  ASSERT_TRUE(RunUntil([] { return GamePlay::Instance() == nullptr; }));
+  EXPECT_EQ(host::Time::TimeScale(), 1.0f);
+}
+
 TEST_F(PauseSystemTest, EscapeOpensThePausePageAndClosesIt) {
   GamePlay& session = StartKinds(3, GameMode::Normal);
   Pointer().TapKey(host::Key::Escape);
@@ -112,6 +122,7 @@ TEST_F(PauseSystemTest, TheWindowLosingTheFocusPausesTheLevel) {
   EXPECT_TRUE(Pause().IsPaused());
   EXPECT_TRUE(session.IsPuase);
   EXPECT_EQ(host::Time::TimeScale(), 0.0f);
+  EXPECT_EQ(Plays("ClickButton"), 0u);  // no button was pressed
   engine->SetApplicationPaused(false);  // back: the page waits for the player
   Frames(10);
   EXPECT_TRUE(Pause().IsPaused());
