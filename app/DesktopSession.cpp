@@ -11,6 +11,7 @@
 #include "host/Audio.h"
 #include "host/AudioSynth.h"
 #include "host/Engine.h"
+#include "host/ScriptedPointer.h"
 #include "host/ThreadPool.h"
 #include "host/Time.h"
 #include "host/backends/sdl_gl/Desktop.h"
@@ -26,6 +27,26 @@ int64_t SteadyNanoseconds() {
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
+
+class ScriptedOverWindow final : public host::ScriptedPointer {
+ public:
+  explicit ScriptedOverWindow(std::unique_ptr<host::PointerSource> window)
+      : window_(std::move(window)) {}
+
+  void Poll(std::vector<host::InputEvent>& out) override {
+    windowEvents_.clear();
+    if (window_) window_->Poll(windowEvents_);
+    for (const host::InputEvent& e : windowEvents_) {
+      if (e.kind == host::InputEvent::Kind::KeyDown || e.kind == host::InputEvent::Kind::KeyUp)
+        out.push_back(e);
+    }
+    ScriptedPointer::Poll(out);
+  }
+
+ private:
+  std::unique_ptr<host::PointerSource> window_;
+  std::vector<host::InputEvent> windowEvents_;  // scratch, reused every frame
+};
 
 PlayOptions WithScreenshotFrames(PlayOptions options) {
   if ((options.screenshot || !options.screenshotAt.empty()) && options.frames <= 0)
@@ -46,6 +67,11 @@ std::unique_ptr<host::Desktop> DesktopSession::OpenWindow(const PlayOptions& giv
                        .fullscreen = options.fullscreen && !screenshot,
                        .offscreen = screenshot,
                        .audio = !options.mute && !screenshot});
+}
+
+std::unique_ptr<host::PointerSource> DesktopSession::ScriptedOver(
+    std::unique_ptr<host::PointerSource> window) {
+  return std::make_unique<ScriptedOverWindow>(std::move(window));
 }
 
 DesktopSession::DesktopSession(host::Engine& engine, host::Desktop& window,

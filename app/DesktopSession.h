@@ -9,7 +9,8 @@
 
 namespace host {
 class Desktop;
-}
+class PointerSource;
+}  // namespace host
 
 namespace plumvale {
 
@@ -26,6 +27,10 @@ class DesktopSession : public Session {
   // The window `options` ask for (hidden when taking screenshots); throws
   // host::DesktopUnavailable when none can be opened. It must outlive the engine.
   static std::unique_ptr<host::Desktop> OpenWindow(const PlayOptions& options);
+  // A scripted pointer (the bot's, --bot) in place of the window's: the window's source is
+  // still polled, for its window events and keys, but its pointer events are dropped.
+  static std::unique_ptr<host::PointerSource> ScriptedOver(
+      std::unique_ptr<host::PointerSource> window);
 
   // `engine` runs on the backends of `window`.
   DesktopSession(host::Engine& engine, host::Desktop& window, const PlayOptions& options);

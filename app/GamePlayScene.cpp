@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/BoardBuilders.h"
+#include "app/PageBuilders.h"
 #include "app/PlayHud.h"
 #include "app/StarBuilders.h"
 #include "core/ArtUtil.h"
@@ -12,6 +13,7 @@
 #include "core/Environment.h"
 #include "core/GamePlay.h"
 #include "core/InputManager.h"
+#include "core/PlayPages.h"
 #include "core/TutorialPlaces.h"
 #include "core/Wind.h"
 #include "host/Camera.h"
@@ -177,6 +179,7 @@ void BuildGamePlayScene() {
   const BoardParts board = BuildBoardParts(values.parts);
   host::Canvas& hud = BuildPlayHud();
   const StarParts stars = BuildStars(hud);
+  PlayPages& pages = BuildPlayPages(hud);
 
   host::CreateObject("GamePlay").AddConfigured<GamePlay>([&](GamePlay& g) {
     g.ItemsReserveSpeed = values.session.itemsReserveSpeed;
@@ -188,6 +191,7 @@ void BuildGamePlayScene() {
     g.m_slots = board.slots;
     g.StarCombo = stars.starCombo;
     g._starSystem = stars.starSystem;
+    g.Pages = &pages;
     // PENDING(board picture): DeckImage, the picture of the board shown in mode Normal.
   });
 

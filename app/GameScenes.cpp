@@ -2,6 +2,7 @@
 
 #include <string>
 #include "app/GamePlayScene.h"
+#include "app/PageBuilders.h"
 #include "app/RunWideScreens.h"
 
 #include "core/Core.h"
@@ -84,6 +85,7 @@ void BuildCore() {
 void BuildMenu() {
   auto& controller = host::CreateObject("MainMenu");
   controller.AddComponent<SceneController>().SceneType = SceneEnum::Menu;
+  BuildMenuPages();
 }
 
 }  // namespace

@@ -59,7 +59,9 @@ int RunGame(const GlobalOptions& options, const PlayOptions& play) {
     return 3;
   }
   std::tie(config.screenWidth, config.screenHeight) = window->ScreenSize();
-  host::Engine engine(config, host::WithHeadlessDefaults(window->TakeBackends()));
+  host::Backends backends = window->TakeBackends();
+  if (play.bot) backends.pointer = DesktopSession::ScriptedOver(std::move(backends.pointer));
+  host::Engine engine(config, host::WithHeadlessDefaults(std::move(backends)));
   return DesktopSession(engine, *window, play).Run();
 }
 

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/Bot.h"
 #include "app/CommandLine.h"
 #include "app/GameScenes.h"
 #include "app/LevelStart.h"
@@ -80,6 +81,8 @@ void AddPlayOptions(CLI::App& app, PlayOptions& options) {
         const auto at = ParseAtFrame(text);
         return at && !at->second.empty() ? std::string() : SHOT_FORMAT;
       });
+  app.add_flag("--bot", options.bot,
+               "development: the bot of `sim` plays, through the scripted pointer");
 }
 
 Session::Session(host::Engine& engine, const PlayOptions& options)
@@ -107,10 +110,13 @@ int Session::Run() {
     }
   }
   engine_.Scenes().LoadFirstScene();
+  std::optional<Bot> bot;
+  if (options_.bot) bot.emplace();
   for (int64_t i = 0; (options_.frames < 0 || i < options_.frames) && !engine_.QuitRequested() &&
                       !engine_.DataErrorCaught();
        ++i) {
     const float seconds = NextFrame();
+    if (bot) bot->Step();
     const int64_t cpu = Nanoseconds(CLOCK_THREAD_CPUTIME_ID);
     engine_.RunFrame(seconds);
     if (options_.stats) {

@@ -33,10 +33,13 @@ struct PlayOptions {
   // that size at that frame; "FRAME:FILE" writes that frame to a PNG as --screenshot does.
   std::vector<std::string> resizeAt;
   std::vector<std::string> screenshotAt;
+  // Development aid: the bot of `sim` plays the level through the scripted pointer (the
+  // player's pointer is ignored; the window's keys still count).
+  bool bot = false;
 };
 
 // Adds --frames, --stats, --level, --mode, --size, --fullscreen, --mute and --screenshot, and
-// the development aids --resize-at and --screenshot-at.
+// the development aids --resize-at, --screenshot-at and --bot.
 void AddPlayOptions(CLI::App& app, PlayOptions& options);
 
 // One run of the game on an engine: gives it the game's sounds and scenes, opens the player's

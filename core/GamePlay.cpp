@@ -13,6 +13,7 @@
 #include "core/ItemPrefab.h"
 #include "core/LevelDataBase.h"
 #include "core/MainManager.h"
+#include "core/PlayPages.h"
 #include "core/Scenes.h"
 #include "core/SlotsManager.h"
 #include "core/StarCombo.h"
@@ -34,6 +35,10 @@ void GamePlay::OnCreate() {
 
 void GamePlay::OnDestroy() {
   // The pages' buy handlers are member calls on this controller; they go with it.
+  if (PlayPages* p = Pages.Get()) {
+    p->OutOfMovesPage_OnBuyDone().Remove(this, &GamePlay::OutOfMovesPage_OnBuyDone);
+    p->OutOfTimePage_OnBuyDone().Remove(this, &GamePlay::OutOfTimePage_OnBuyDone);
+  }
   if (_instance == this) _instance = nullptr;
 }
 
@@ -88,8 +93,19 @@ void GamePlay::Init() {
     if (DeckImage != nullptr) DeckImage->SetActive(true);
   }
   // PENDING(power-ups): switch the tornado off, then PowerUpManager.Init().
-  // PENDING(clock page): GameTimePage.Active(), or hide the page on a tutorial level.
-  // PENDING(pages): subscribe the shop's, the out-of-moves and the out-of-time pages' OnBuyDone.
+  if (PlayPages* p = Pages.Get()) {
+    if (level.IsTutorial) {
+      p->GameTimePage_Hide();
+    } else {
+      p->GameTimePage_Active();
+    }
+    // PENDING(shop page): subscribe PowerUpPage_OnBuyDone to the shop page's OnBuyDone.
+    // Removed first, so a second Init subscribes each handler once.
+    p->OutOfMovesPage_OnBuyDone().Remove(this, &GamePlay::OutOfMovesPage_OnBuyDone);
+    p->OutOfMovesPage_OnBuyDone().Add(this, &GamePlay::OutOfMovesPage_OnBuyDone);
+    p->OutOfTimePage_OnBuyDone().Remove(this, &GamePlay::OutOfTimePage_OnBuyDone);
+    p->OutOfTimePage_OnBuyDone().Add(this, &GamePlay::OutOfTimePage_OnBuyDone);
+  }
   HideBlackPage();
 
   // The items hang where they were made until the intro is over.
@@ -178,12 +194,6 @@ void GamePlay::Update() {
       _goldenTimeIsOver = true;
       _gameTime = 0.0f;
     }
-    // PENDING(clock page): the page reports the end; until then the clock reports itself when
-    // the shown seconds reach 0.
-    if (ShownSeconds() <= 0 && !_clockReported) {
-      _clockReported = true;
-      OutOfTime();
-    }
   }
   if (host::BuildInfo::IsDebug() && host::Input::GetKeyDown(host::Key::T)) GetOutSlots();
 }
@@ -216,7 +226,7 @@ host::Routine GamePlay::OutOfMovesWait() {
   PlayerMoved_Wait = {};
   if (CurrentState == GameState::Win) co_return;
   CurrentState = GameState::MaxMoves;
-  // PENDING(out-of-moves page): open it here; its close calls OutOfMovesPage_Closed.
+  if (PlayPages* p = Pages.Get()) p->OutOfMovesPage_Active([this] { OutOfMovesPage_Closed(); });
 }
 
 void GamePlay::OutOfMovesPage_Closed() {
@@ -235,7 +245,7 @@ void GamePlay::OutOfMovesPage_OnBuyDone() {
 void GamePlay::OutOfTime() {
   if (CurrentState != GameState::GamePlay) return;
   CurrentState = GameState::OutOfTime;
-  // PENDING(out-of-time page): open it here; its close calls OutOfTimePage_Closed.
+  if (PlayPages* p = Pages.Get()) p->OutOfTimePage_Active([this] { OutOfTimePage_Closed(); });
 }
 
 void GamePlay::OutOfTimePage_Closed() {
@@ -250,7 +260,7 @@ void GamePlay::OutOfTimePage_Closed() {
 
 void GamePlay::OutOfTimePage_OnBuyDone() {
   _gameTime += static_cast<float>(Informations::Instance().TIME_BUY_VALUE);
-  _clockReported = false;  // the clock is armed again
+  if (PlayPages* p = Pages.Get()) p->GameTimePage_AddTime();
 }
 
 void GamePlay::PowerUpPage_OnBuyDone() {
@@ -278,7 +288,7 @@ void GamePlay::WinCheck() {
   if (CurrentState == GameState::GameOver) return;
   if (mathedCount != static_cast<int32_t>(Matches.size())) return;
   CurrentState = GameState::Win;
-  // PENDING(pages): hide the out-of-moves and game-over pages here and again in goToWin.
+  HideSecondChancePages();
   // PENDING(session log): LogGameComplete(Normal, true) here.
   Invoke(0.5f, [this] { goToWin(); });
 }
@@ -290,6 +300,7 @@ bool GamePlay::CanGetRewardCoin() const {
 }
 
 void GamePlay::goToWin() {
+  HideSecondChancePages();
   MainManager& manager = *MainManager::Instance();
   const Informations& economy = Informations::Instance();
   WinReward reward;
@@ -315,7 +326,7 @@ void GamePlay::goToWin() {
   manager.CheckNextLevel();
   LastWin = reward;
   HasWon = true;
-  // PENDING(win page): WinPage.Active(...) with the reward here.
+  if (PlayPages* p = Pages.Get()) p->WinPage_Active(reward);
   SfxsManager::PlayEffect(&SfxsManager::Win);
   // PENDING(ads): raise the ads manager's level-won event here.
 }
@@ -323,7 +334,15 @@ void GamePlay::goToWin() {
 void GamePlay::GoGameOver() {
   if (CurrentState == GameState::Win) return;
   CurrentState = GameState::GameOver;
-  // PENDING(game-over page): GameOverPage.Active(CurrentLevelIndex) here.
+  if (PlayPages* p = Pages.Get())
+    p->GameOverPage_Active(MainManager::Instance()->CurrentLevelIndex);
+}
+
+void GamePlay::HideSecondChancePages() {
+  if (PlayPages* p = Pages.Get()) {
+    p->OutOfMovesPage_Deactive();
+    p->GameOverPage_Deactive();
+  }
 }
 
 Item* GamePlay::GetSisterItem(Item* i1) const {

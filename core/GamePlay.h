@@ -15,6 +15,7 @@
 class GamePlayStarSystem;
 class Item;
 class Hole;
+class PlayPages;
 class SlotsManager;
 class StarCombo;
 namespace host {
@@ -91,6 +92,9 @@ class GamePlay : public SceneController {
   ::StarCombo* StarCombo = nullptr;  // the combo bar beside the star board
   GamePlayStarSystem* _starSystem = nullptr;
   host::SceneObject* DeckImage = nullptr;  // the board picture, shown only in mode Normal
+  // The clock and the pages that end a level or sell a second chance; none in a scene built
+  // without them, where those steps do nothing.
+  host::Ref<PlayPages> Pages;
   float SpawnHeight = 2.0f;
   bool IsPuase = false;
   bool IsTutorial = false;
@@ -164,8 +168,8 @@ class GamePlay : public SceneController {
   void BuildMatch(int32_t id, const std::string& templateName,
                   const std::vector<host::Vec3>& spots);
   host::Routine OutOfMovesWait();
-
-  bool _clockReported = false;  // the clock has reported 0 and waits for bought time
+  // The out-of-moves and game-over pages go at a win, without their close steps.
+  void HideSecondChancePages();
 
   host::Event<> _onMakeMove;
   static inline GamePlay* _instance = nullptr;

@@ -11,6 +11,7 @@
 #include "host/Physics.h"
 #include "host/SceneObject.h"
 #include "host/Time.h"
+#include "host/UI.h"
 #include "screens/SfxsManager.h"
 
 void InputManager::OnCreate() {
@@ -38,7 +39,8 @@ void InputManager::Update() {
   const GameMode mode = MainManager::CurrentGameMode();
   if (mode != GameMode::Normal && mode != GameMode::Tripple) return;
   if (!_grabedItem) {
-    if (host::Input::GetMouseButtonDown(0)) Pick(ray, grabPoint);
+    // A press on a button of the screen (the pause button) is not a press on the board below.
+    if (host::Input::GetMouseButtonDown(0) && !host::UI::IsPointerOverUI()) Pick(ray, grabPoint);
     return;
   }
   Hold(grabPoint);

@@ -18,6 +18,7 @@
 #include "app/GameScenes.h"
 #include "app/LevelStart.h"
 #include "core/CameraManager.h"
+#include "core/Core.h"
 #include "core/GameMode.h"
 #include "core/GamePlay.h"
 #include "core/Informations.h"
@@ -41,6 +42,7 @@
 #include "host/ScriptedPointer.h"
 #include "host/Time.h"
 #include "host/backends/headless/HeadlessAudio.h"
+#include "screens/BlackPage.h"
 #include "support/EngineFixture.h"
 
 namespace game_test {
@@ -105,8 +107,17 @@ class GameTest : public testing_support::EngineTest {
     host::Prefs::SetInt(LevelDataBase::CURRENT_LEVEL_KEY, currentLevel);
     engine->Scenes().LoadFirstScene();
     ASSERT_TRUE(RunUntil([] {
-      return Scenes::CurrentScene() == SceneEnum::Menu && MainManager::Instance() != nullptr;
+      return Scenes::CurrentScene() == SceneEnum::Menu && MainManager::Instance() != nullptr &&
+             CurtainGone();
     }));
+  }
+
+  // The loading curtain is gone: nothing covers the screen or takes the pointer.
+  static bool CurtainGone() {
+    const Core* core = Core::Instance();
+    const BlackPage* curtain = core != nullptr ? core->BlackPageRefrence : nullptr;
+    return curtain == nullptr || curtain->BlackObject == nullptr ||
+           !curtain->BlackObject->ActiveSelf();
   }
 
   // The play scene with level `index` built in `mode`, still in its intro (items hang where
@@ -125,7 +136,8 @@ class GameTest : public testing_support::EngineTest {
   // As OpenLevel, then past the intro and `settle` seconds of falling.
   GamePlay& StartLevel(int32_t index, GameMode mode, float settle = 2.0f) {
     GamePlay& session = OpenLevel(index, mode);
-    EXPECT_TRUE(RunUntil([&] { return session.CurrentState == GameState::GamePlay; }));
+    EXPECT_TRUE(
+        RunUntil([&] { return session.CurrentState == GameState::GamePlay && CurtainGone(); }));
     Seconds(settle);
     return session;
   }

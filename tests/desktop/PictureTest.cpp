@@ -1,8 +1,9 @@
 // The game drawn by the desktop backend: the first level of each mode rendered to a PNG by the
 // program itself under a virtual display (xvfb-run with Mesa's software renderer), then read
-// back and looked at, also in a window resized to landscape and back. Where things are on
-// screen comes from the same level run headless at the same screen size: the play area and the
-// slot bar projected through the play camera.
+// back and looked at, also in a window resized to landscape and back; and a level played to its
+// win page by the bot, on an ordinary and a tall phone. Where things are on screen comes from
+// the same level run headless at the same screen size: the play area and the slot bar
+// projected through the play camera, the HUD's and the win page's rectangles.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,13 +20,17 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/Bot.h"
 #include "app/GameScenes.h"
 #include "app/LevelStart.h"
 #include "core/CameraManager.h"
 #include "core/GameMode.h"
+#include "core/GamePlay.h"
 #include "core/LevelDataBase.h"
 #include "core/MainManager.h"
 #include "core/Scenes.h"
+#include "host/Animator.h"
+#include "host/Button.h"
 #include "host/Camera.h"
 #include "host/DataDir.h"
 #include "host/Engine.h"
@@ -33,12 +38,19 @@
 #include "host/MeshRenderer.h"
 #include "host/PrefStore.h"
 #include "host/Rect.h"
+#include "host/RectTransform.h"
 #include "host/Resources.h"
 #include "host/SceneLoader.h"
 #include "host/SceneObject.h"
+#include "host/Time.h"
+#include "host/UIText.h"
 #include "host/World.h"
 #include "host/backends/Backends.h"
 #include "host/backends/sdl_gl/Png.h"
+#include "screens/pages/GamePlayPages.h"
+#include "screens/pages/GameTimePage.h"
+#include "screens/pages/PauseSystem.h"
+#include "screens/pages/WinPage.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
@@ -405,5 +417,175 @@ INSTANTIATE_TEST_SUITE_P(Modes, PictureTest, ::testing::Values(GameMode::Normal,
                          [](const ::testing::TestParamInfo<GameMode>& p) {
                            return std::string(GameModeName(p.param));
                          });
+
+// ---------------------------------------------------------------------------------------------
+// The play screen around the board: the HUD during play and the win page, on an ordinary
+// phone (9:16) and a tall one (9:21).
+
+struct PhoneCase {
+  std::string name;
+  Size size;
+};
+
+void PrintTo(const PhoneCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// The bot plays level 2 of mode Normal, its moves and clock in the HUD, to the win page.
+constexpr const char* PLAYED = " --seed 5 --mute --bot --level 2 --mode Normal";
+constexpr int HUD_FRAME = 150;  // in play: the pile has come down, the clock runs
+
+// Where the parts are, from the level played headless the way the program plays it with --bot.
+struct PlayScreen {
+  host::Rect board;
+  host::Rect chip, pauseButton;
+  std::vector<host::Rect> hudLabels;
+  int winFrame = -1;  // a frame with the win page open, its count over
+  host::Rect panel, title, number, button;
+};
+
+host::Rect RectOf(const host::SceneObject& object) {
+  return object.GetComponent<host::RectTransform>()->ScreenRect();
+}
+
+PlayScreen PlayScreenOf(Size size) {
+  testing_support::TempDir dir;
+  host::Resources::SetContentRoot(host::ResolveContentDir(std::nullopt));
+  PlayScreen screen;
+  host::Engine engine(
+      host::EngineConfig{
+          .dataDir = dir.Path(), .seed = 5, .screenWidth = size.width, .screenHeight = size.height},
+      host::HeadlessBackends());
+  plumvale::RegisterGameScenes(engine.Scenes());
+  plumvale::StartLevelOnceMenuIsUp(2, GameMode::Normal);
+  engine.Scenes().LoadFirstScene();
+  plumvale::Bot bot;
+  for (int frame = 0; frame < 3000 && screen.winFrame < 0; ++frame) {
+    bot.Step();
+    engine.RunFrame(1.0f / 60.0f);
+    const GamePlay* session = GamePlay::Instance();
+    if (session == nullptr) continue;
+    const auto* pages = dynamic_cast<const GamePlayPages*>(session->Pages.Get());
+    if (pages == nullptr) continue;
+    if (host::Time::FrameCount() - 1 == HUD_FRAME) {
+      const host::Camera* camera = host::Camera::Main();
+      screen.board = Project(*camera, CameraManager::Instance()->AreaBound);
+      const host::SceneObject& chip = pages->_gameTimePage->GetTransform().Parent()->GetObject();
+      screen.chip = RectOf(chip);
+      screen.pauseButton = RectOf(*pages->_pauseSystem->_pauseButtonObject);
+      for (const host::UIText* text : chip.GetComponentsInChildren<host::UIText>())
+        screen.hudLabels.push_back(text->GetRectTransform().ScreenRect());
+    }
+    const WinPage& win = *pages->_winPage;
+    if (win.IsShown() && win.canContune && win.canContuneStarComplete && !win.cantClick) {
+      screen.winFrame = static_cast<int>(host::Time::FrameCount() - 1) + 20;
+      screen.panel = RectOf(win.PageAnimator->GetObject());
+      screen.title = win.LevelText->GetRectTransform().ScreenRect();
+      screen.number = win.CoinText->GetRectTransform().ScreenRect();
+      screen.button =
+          win.GetObject().GetComponentInChildren<host::Button>()->GetRectTransform().ScreenRect();
+    }
+  }
+  // 20 frames on the page is still open and has not closed.
+  if (screen.winFrame >= 0) {
+    while (host::Time::FrameCount() <= screen.winFrame) {
+      bot.Step();
+      engine.RunFrame(1.0f / 60.0f);
+    }
+    const GamePlay* session = GamePlay::Instance();
+    const auto* pages =
+        session != nullptr ? dynamic_cast<const GamePlayPages*>(session->Pages.Get()) : nullptr;
+    if (pages == nullptr || !pages->_winPage->IsShown() || pages->_winPage->cantClick)
+      screen.winFrame = -1;
+  }
+  return screen;
+}
+
+double Luma(const Rgb& c) {
+  return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
+}
+
+// Pixels of the box far brighter (a white label) or far darker (a dark label) than its mean.
+int Ink(const host::RgbaImage& image, const Box& box, bool light) {
+  const double mean = Luma(Mean(image, box));
+  int ink = 0;
+  for (int y = box.y0; y < box.y1; ++y) {
+    for (int x = box.x0; x < box.x1; ++x) {
+      const uint8_t* p = image.At(x, y);
+      const double l = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+      if (light ? l > mean + 60.0 : l < mean - 60.0) ++ink;
+    }
+  }
+  return ink;
+}
+
+class PlayScreenPictureTest : public ::testing::TestWithParam<PhoneCase> {};
+
+TEST_P(PlayScreenPictureTest, TheHudAndTheWinPageAreDrawnClearOfTheBoard) {
+  if (!Installed("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+  const Size size = GetParam().size;
+  const PlayScreen layout = PlayScreenOf(size);
+  ASSERT_GE(layout.winFrame, 0) << "the bot did not reach the win page";
+  const host::Rect whole{0.0f, 0.0f, static_cast<float>(size.width),
+                         static_cast<float>(size.height)};
+  const auto inside = [](const host::Rect& r, const host::Rect& frame) {
+    return r.x >= frame.x - 0.5f && r.y >= frame.y - 0.5f && r.Max().x <= frame.Max().x + 0.5f &&
+           r.Max().y <= frame.Max().y + 0.5f;
+  };
+  const auto overlap = [](const host::Rect& a, const host::Rect& b) {
+    return a.x < b.Max().x && b.x < a.Max().x && a.y < b.Max().y && b.y < a.Max().y;
+  };
+  // The HUD: on the screen, clear of the board, its labels on its middle part.
+  ASSERT_FALSE(layout.hudLabels.empty());
+  for (const host::Rect& part : {layout.chip, layout.pauseButton}) {
+    EXPECT_TRUE(inside(part, whole));
+    EXPECT_FALSE(overlap(part, layout.board));
+  }
+  for (const host::Rect& label : layout.hudLabels) EXPECT_TRUE(inside(label, layout.chip));
+  // The win page: its panel on the screen, its title, number and button on the panel.
+  EXPECT_TRUE(inside(layout.panel, whole));
+  for (const host::Rect& part : {layout.title, layout.number, layout.button})
+    EXPECT_TRUE(inside(part, layout.panel));
+
+  const PictureFolder dir;
+  const std::string failed = RunUnderVirtualDisplay(
+      "--data-dir " + ShellQuoted((dir / "data").string()) + PLAYED + " --size " + size.Text() +
+          " --frames " + std::to_string(layout.winFrame + 1) + " --screenshot-at " +
+          ShellQuoted(std::to_string(HUD_FRAME) + ":" + (dir / "hud.png").string()) +
+          " --screenshot-at " +
+          ShellQuoted(std::to_string(layout.winFrame) + ":" + (dir / "win.png").string()),
+      dir / "run.log", size.height > 1000 ? 5 : 4);
+  ASSERT_TRUE(failed.empty()) << failed;
+  const auto hud = host::ReadPng(dir / "hud.png");
+  const auto win = host::ReadPng(dir / "win.png");
+  ASSERT_TRUE(hud && win);
+
+  // In play: the HUD's dark middle with white labels on it, the pale board around, the
+  // orange pause button.
+  const Box chip = ToPicture(layout.chip, size);
+  const Box board = ToPicture(layout.board, size);
+  EXPECT_LT(Luma(Mean(*hud, chip)), Luma(Mean(*hud, board)) - 60.0) << "the HUD's middle";
+  for (const host::Rect& label : layout.hudLabels)
+    EXPECT_GT(Ink(*hud, ToPicture(label, size), true), 20) << "a HUD label";
+  const Rgb pause = Mean(*hud, ToPicture(layout.pauseButton, size));
+  EXPECT_GT(pause.r, pause.b + 80.0) << "the pause button";
+
+  // The win page: the board dimmed, the pale panel with its dark title and number, the green
+  // continue button with its white label.
+  EXPECT_LT(Luma(Mean(*win, board, ToPicture(layout.panel, size))),
+            0.7 * Luma(Mean(*hud, board, ToPicture(layout.panel, size))))
+      << "the board under the dim";
+  EXPECT_GT(Luma(Mean(*win, ToPicture(layout.panel, size))), 150.0) << "the panel";
+  EXPECT_GT(Ink(*win, ToPicture(layout.title, size), false), 100) << "the title";
+  EXPECT_GT(Ink(*win, ToPicture(layout.number, size), false), 100) << "the number";
+  const Rgb button = Mean(*win, ToPicture(layout.button, size));
+  EXPECT_GT(button.g, button.r + 40.0) << "the continue button";
+  EXPECT_GT(Ink(*win, ToPicture(layout.button, size), true), 50) << "its label";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, PlayScreenPictureTest,
+                         ::testing::Values(PhoneCase{"NineBySixteen", {540, 960}},
+                                           PhoneCase{"NineByTwentyOne", {540, 1260}}),
+                         [](const ::testing::TestParamInfo<PhoneCase>& p) { return p.param.name; });
 
 }  // namespace

@@ -1,0 +1,149 @@
+// Where the play screen's HUD and pages land on every screen shape from 3:4 to 9:21, upright
+// and wide: inside the screen, the HUD clear of the board, every page's panel whole on the
+// screen with its labels and buttons on the panel.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "PageTestSupport.h"
+#include "core/CameraManager.h"
+#include "host/Camera.h"
+#include "host/Rect.h"
+#include "host/UIText.h"
+#include "support/CaseNames.h"
+
+namespace {
+
+struct ScreenCase {
+  std::string name;
+  int width, height;
+  GameMode mode;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+bool Inside(const host::Rect& inner, const host::Rect& outer) {
+  constexpr float SLACK = 0.5f;  // pixels
+  return inner.x >= outer.x - SLACK && inner.y >= outer.y - SLACK &&
+         inner.Max().x <= outer.Max().x + SLACK && inner.Max().y <= outer.Max().y + SLACK;
+}
+
+bool Overlap(const host::Rect& a, const host::Rect& b) {
+  return a.x < b.Max().x && b.x < a.Max().x && a.y < b.Max().y && b.y < a.Max().y;
+}
+
+std::string Text(const host::Rect& r) {
+  return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + " " + std::to_string(r.width) +
+         " x " + std::to_string(r.height) + "]";
+}
+
+class LayoutTest : public page_test::PageTest, public ::testing::WithParamInterface<ScreenCase> {
+ protected:
+  host::EngineConfig Config() const override {
+    host::EngineConfig config = PageTest::Config();
+    config.screenWidth = GetParam().width;
+    config.screenHeight = GetParam().height;
+    return config;
+  }
+
+  host::Rect Screen() const {
+    return host::Rect{0.0f, 0.0f, static_cast<float>(GetParam().width),
+                      static_cast<float>(GetParam().height)};
+  }
+
+  // The play area the items drop into, as the play camera shows it.
+  static host::Rect Board() {
+    const host::Bounds area = CameraManager::Instance()->AreaBound;
+    host::Vec2 lo(1e9f), hi(-1e9f);
+    for (int c = 0; c < 8; ++c) {
+      const host::Vec3 corner =
+          area.center + area.extents * host::Vec3(c & 1 ? 1 : -1, c & 2 ? 1 : -1, c & 4 ? 1 : -1);
+      const host::Vec2 p = ScreenOf(corner);
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    return host::Rect::MinMax(lo, hi);
+  }
+
+  static host::Rect RectOf(const host::SceneObject& object) {
+    return object.GetComponent<host::RectTransform>()->ScreenRect();
+  }
+
+  // Every label and button below `root` that is shown lies inside `frame`.
+  static void ExpectShownPartsInside(host::SceneObject& root, const host::Rect& frame,
+                                     const std::string& where) {
+    for (host::SceneObject* child : root.GetTransform().Children()) {
+      if (!child->ActiveSelf()) continue;
+      const bool part = child->GetComponent<host::UIText>() != nullptr ||
+                        child->GetComponent<host::Button>() != nullptr;
+      if (part) {
+        EXPECT_TRUE(Inside(RectOf(*child), frame))
+            << where << ": " << child->Name() << " at " << Text(RectOf(*child)) << " is outside "
+            << Text(frame);
+      }
+      ExpectShownPartsInside(*child, frame, where);
+    }
+  }
+};
+
+TEST_P(LayoutTest, TheHudIsOnTheScreenAndClearOfTheBoard) {
+  StartKinds(6, GetParam().mode);
+  const host::Rect board = Board();
+  ASSERT_TRUE(Inside(board, Screen())) << "the board " << Text(board);
+  host::SceneObject& chip = Clock().GetTransform().Parent()->GetObject();
+  host::SceneObject& pause = *page_test::FindBelow(*Pause()._parentObject, "PauseButton");
+  for (host::SceneObject* part : {&chip, &pause}) {
+    const host::Rect r = RectOf(*part);
+    EXPECT_TRUE(Inside(r, Screen())) << part->Name() << " at " << Text(r);
+    EXPECT_FALSE(Overlap(r, board))
+        << part->Name() << " at " << Text(r) << " over the board " << Text(board);
+  }
+  ExpectShownPartsInside(chip, RectOf(chip), "the HUD's middle");
+  EXPECT_FALSE(Overlap(RectOf(chip), RectOf(pause)));
+}
+
+TEST_P(LayoutTest, EveryPageIsWholeOnTheScreen) {
+  GamePlay& session = StartKinds(6, GetParam().mode);
+  session.CurrentState = GameState::Win;  // nothing runs on while the pages are looked at
+  std::vector<Page*> pages = {Pause()._page, &Win(), &GameOver(), &OutOfMoves(), &OutOfTime()};
+  for (Page* page : pages) {
+    page->Show();
+    Frames(1);
+    host::SceneObject& panel = *page_test::FindBelow(page->GetObject(), "Panel");
+    const host::Rect frame = RectOf(panel);
+    EXPECT_TRUE(Inside(frame, Screen())) << page->GetObject().Name() << " at " << Text(frame);
+    ExpectShownPartsInside(panel, frame, page->GetObject().Name());
+    page->Hide();
+  }
+}
+
+TEST_P(LayoutTest, TheIntroPageIsWholeOnTheScreen) {
+  UseCatalogue({game_test::MakeLevel("Level 1", 2, 2), game_test::MakeLevel("Level 2", 2, 2)});
+  BootToMenu(GetParam().mode, 1);
+  Frames(30);
+  host::SceneObject& panel = *page_test::FindBelow(Intro().GetObject(), "Panel");
+  const host::Rect frame = RectOf(panel);
+  EXPECT_TRUE(Inside(frame, Screen())) << "the panel at " << Text(frame);
+  ExpectShownPartsInside(panel, RectOf(*page_test::FindBelow(Intro().GetObject(), "Dim")),
+                         "the intro page");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, LayoutTest,
+    ::testing::Values(ScreenCase{"Phone9by16Pairs", 540, 960, GameMode::Normal},
+                      ScreenCase{"Phone9by16Triples", 1080, 1920, GameMode::Tripple},
+                      ScreenCase{"Phone9by21Pairs", 1080, 2520, GameMode::Normal},
+                      ScreenCase{"Phone9by21Triples", 720, 1680, GameMode::Tripple},
+                      ScreenCase{"Tablet3by4Pairs", 768, 1024, GameMode::Normal},
+                      ScreenCase{"Tablet3by4Triples", 1536, 2048, GameMode::Tripple},
+                      ScreenCase{"Wide16by9Pairs", 1600, 900, GameMode::Normal},
+                      ScreenCase{"Wide16by9Triples", 1920, 1080, GameMode::Tripple},
+                      ScreenCase{"Wide21by9Pairs", 2520, 1080, GameMode::Normal},
+                      ScreenCase{"Wide4by3Triples", 1024, 768, GameMode::Tripple}),
+    testing_support::CaseName());
+
+}  // namespace
