@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/PlayHud.h"
 #include "core/Informations.h"
 #include "host/Animator.h"
 #include "host/Button.h"
@@ -113,8 +114,7 @@ host::RectTransformDef Stretched() {
 
 host::Canvas& MakeCanvas(const std::string& name, int sortOrder) {
   SceneObject& object = host::CreateObject(name);
-  return object.AddComponent<host::Canvas>(host::CanvasDef{
-      .referenceResolution = {1080, 1920}, .matchWidthOrHeight = 0.5f, .sortOrder = sortOrder});
+  return object.AddComponent<host::Canvas>(ScreenCanvas(sortOrder));
 }
 
 // A text element: its rectangle, "FontSize", optional "Align" and "Text".

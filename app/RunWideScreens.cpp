@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/GameScenes.h"
+#include "app/PlayHud.h"
 #include "host/Animator.h"
 #include "host/AudioSource.h"
 #include "host/Canvas.h"
@@ -27,11 +28,6 @@ namespace {
 // above everything.
 constexpr int WALLET_SORT_ORDER = 40;
 constexpr int CURTAIN_SORT_ORDER = 100;
-
-// Canvas units of the layout: a portrait phone of 1080 x 1920 pixels, scaled between the width
-// and the height so that it fits every shape from 3:4 to 9:21 and landscape windows.
-const host::CanvasDef RUN_WIDE_CANVAS{.referenceResolution = {1080.0f, 1920.0f},
-                                      .matchWidthOrHeight = 0.5f};
 
 // The authored values of the wallet and the coin flights (scenes/Core.json, members "Wallet"
 // and "CoinFlights"; documented in data/scenes/Core.md).
@@ -84,9 +80,7 @@ WalletValues WalletValues::FromData(const host::DataReader& data) {
 host::SceneObject& RunWideCanvas(const char* name, int sortOrder) {
   auto& root = host::CreateObject(name);
   host::DontDestroyOnLoad(root);
-  host::CanvasDef def = RUN_WIDE_CANVAS;
-  def.sortOrder = sortOrder;
-  root.AddComponent<host::Canvas>(def);
+  root.AddComponent<host::Canvas>(ScreenCanvas(sortOrder));
   return root;
 }
 

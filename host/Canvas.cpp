@@ -34,8 +34,9 @@ const std::vector<Canvas*>& Canvas::InDrawOrder() {
   CanvasList& canvases = Canvases();
   if (canvases.drawOrderDirty) {
     canvases.drawOrder = canvases.all;
-    std::stable_sort(canvases.drawOrder.begin(), canvases.drawOrder.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    std::stable_sort(
+        canvases.drawOrder.begin(), canvases.drawOrder.end(),
+        [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
     canvases.drawOrderDirty = false;
   }
   return canvases.drawOrder;
@@ -62,7 +63,19 @@ void Canvas::SetSortOrder(int order) {
 
 float Canvas::ScaleFactor() const {
   if (!def_.scaleWithScreenSize) return 1.0f;
+  if (def_.expand) return ExpandFactorFor(Screen::Size(), def_.referenceResolution);
   return ScaleFactorFor(Screen::Size(), def_.referenceResolution, def_.matchWidthOrHeight);
+}
+
+float Canvas::ExpandFactorFor(const Vec2& screen, const Vec2& reference) {
+  if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) {
+    return 1.0f;
+  }
+  // A screen held the other way than the reference gets the reference turned with it: a phone
+  // layout's sizes then read alike upright and in a wide window.
+  Vec2 turned = reference;
+  if ((screen.x > screen.y) != (reference.x > reference.y)) turned = Vec2(reference.y, reference.x);
+  return std::min(screen.x / turned.x, screen.y / turned.y);
 }
 
 Vec2 Canvas::Size() const {

@@ -86,6 +86,42 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"LandscapeByHeight", 1920, 1080, 1.0f, 0.5625f}),
     [](const auto& p) { return p.param.name; });
 
+// An expanding canvas fits the whole 1080 x 1920 layout on every screen, turned on a wide one,
+// and grows past it the other way.
+struct ExpandCase {
+  std::string name;
+  Vec2 screen;
+  float scale;  // pixels per canvas unit
+  Vec2 size;    // canvas units across the screen
+};
+
+class CanvasExpandTest : public ::testing::TestWithParam<ExpandCase> {};
+
+TEST_P(CanvasExpandTest, TheWholeReferenceFitsAndTheCanvasGrowsTheOtherWay) {
+  const ExpandCase& c = GetParam();
+  TempDir dir;
+  host::Engine engine(host::EngineConfig{.dataDir = dir.Path(),
+                                         .seed = 1,
+                                         .screenWidth = static_cast<int>(c.screen.x),
+                                         .screenHeight = static_cast<int>(c.screen.y)},
+                      host::HeadlessBackends());
+  auto& canvas =
+      host::CreateObject("Canvas").AddComponent<host::Canvas>(host::CanvasDef{.expand = true});
+  EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-4f);
+  EXPECT_NEAR(canvas.Size().x, c.size.x, 0.5f);
+  EXPECT_NEAR(canvas.Size().y, c.size.y, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CanvasExpandTest,
+    ::testing::Values(ExpandCase{"Reference", {1080, 1920}, 1.0f, {1080, 1920}},
+                      ExpandCase{"NineByTwentyOne", {1080, 2520}, 1.0f, {1080, 2520}},
+                      ExpandCase{"ThreeByFour", {768, 1024}, 0.53333f, {1440, 1920}},
+                      ExpandCase{"TwiceTheReference", {2160, 3840}, 2.0f, {1080, 1920}},
+                      ExpandCase{"WideSixteenByNine", {1600, 900}, 0.83333f, {1920, 1080}},
+                      ExpandCase{"WideWindow", {1000, 600}, 0.52083f, {1920, 1152}}),
+    [](const ::testing::TestParamInfo<ExpandCase>& p) { return p.param.name; });
+
 TEST(CanvasTest, AResizedScreenKeepsAnchoredPositionsAndMovesTheRectangles) {
   TempDir dir;
   host::Engine engine(host::EngineConfig{.dataDir = dir.Path(), .seed = 1},
