@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/GameScenes.h"
 #include "core/LevelDataBase.h"
 #include "host/Resources.h"
 #include "host/backends/Backends.h"
@@ -76,7 +77,8 @@ bool BoundaryWatch::IsForeign(std::string_view text) {
          type.find_first_of(" /") == std::string_view::npos;
 }
 
-void UseItemlessCatalogue() {
+void UseGameScenes(host::Engine& engine) {
+  plumvale::RegisterGameScenes(engine.Scenes());
   auto catalogue = std::make_unique<LevelDataBase>();
   catalogue->Levels.push_back(LevelDataBase::Level{.Name = "Level 1"});
   LevelDataBase::SetInstanceForTests(std::move(catalogue));

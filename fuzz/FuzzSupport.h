@@ -40,7 +40,7 @@ class ScratchContent {
   // Writes the input as the file `relative` of the copy; returns the file's path.
   std::filesystem::path Put(const std::string& relative, const uint8_t* data, size_t size);
   // As Put, for a file the game reads through host::Resources: also forgets every asset built
-  // so far, so that the next load reads the input (see UseItemlessCatalogue).
+  // so far, so that the next load reads the input (see UseGameScenes).
   std::filesystem::path PutResource(const std::string& relative, const uint8_t* data, size_t size);
 
  private:
@@ -92,11 +92,12 @@ class BoundaryWatch {
   size_t engineErrors_ = 0;
 };
 
-// Installs, in the running engine, a catalogue of one level without item kinds, for the targets
-// that boot the game's scenes. Their input is read through host::Resources, whose cache they
-// clear for every input (PutResource); an item kind's prefab, made once per process, keeps a
-// reference into that cache (to its template), so no item may be built in such a process.
-void UseItemlessCatalogue();
+// Readies `engine` to boot the game as the program does: the game's scenes registered in its
+// scene loader, and a catalogue of one level without item kinds. The targets that boot the game
+// read their input through host::Resources, whose cache they clear for every input
+// (PutResource); an item kind's prefab, made once per process, keeps a reference into that cache
+// (to its template), so no item may be built in such a process.
+void UseGameScenes(host::Engine& engine);
 
 // A headless engine over a data directory of its own, for one input: its preference store
 // starts empty and is thrown away with it.

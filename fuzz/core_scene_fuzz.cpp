@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
-#include "app/GameScenes.h"
 #include "host/SceneLoader.h"
 
 namespace {
@@ -17,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Content().PutResource("scenes/Core.json", data, size);
   fuzz::BoundaryWatch watch;
   fuzz::HeadlessEngine engine;
-  plumvale::RegisterGameScenes(engine->Scenes());
-  fuzz::UseItemlessCatalogue();
+  fuzz::UseGameScenes(*engine);
   engine->Scenes().LoadFirstScene();
   engine.Frames(FRAMES);
   return 0;

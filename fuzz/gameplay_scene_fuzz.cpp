@@ -2,14 +2,13 @@
 // through its start-up scene and menu into a level, whose scene builder reads the camera rig and
 // its aspect tables, the board, the hole and the slot bar (with their pools and trigger
 // volumes), the session, input and wind values and the tutorial places; then the level runs for
-// a while, its camera fitted to the screen. The level has no items (fuzz::UseItemlessCatalogue
+// a while, its camera fitted to the screen. The level has no items (fuzz::UseGameScenes
 // says why). The mode follows the input's length, so both the hole and the slot bar are met.
 #include <cstddef>
 #include <cstdint>
 
 #include "FuzzSupport.h"
 #include "app/GamePlayScene.h"
-#include "app/GameScenes.h"
 #include "app/LevelStart.h"
 #include "core/GameMode.h"
 #include "core/MainManager.h"
@@ -26,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Content().PutResource("scenes/GamePlay.json", data, size);
   fuzz::BoundaryWatch watch;
   fuzz::HeadlessEngine engine;
-  plumvale::RegisterGameScenes(engine->Scenes());
+  fuzz::UseGameScenes(*engine);
   // The game's builder, watched: an engine error is the scene refusing its values (the frame
   // loop logs it); what else it throws reaches the boundary and the watch.
   bool refused = false;
@@ -38,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       throw;
     }
   });
-  fuzz::UseItemlessCatalogue();
   const GameMode mode = size % 2 == 0 ? GameMode::Normal : GameMode::Tripple;
   host::Prefs::SetInt(MainManager::CURRENT_MODE_KEY, static_cast<int32_t>(mode));
   plumvale::StartLevelOnceMenuIsUp(1, mode);
