@@ -17,7 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::BoundaryWatch watch;
   fuzz::HeadlessEngine engine;
   fuzz::UseGameScenes(*engine);
-  engine->Scenes().LoadFirstScene();
-  engine.Frames(FRAMES);
+  // The start-up may refuse its values by throwing an engine error, or the frame loop catches
+  // and logs it.
+  fuzz::Loads([&] {
+    engine->Scenes().LoadFirstScene();
+    engine.Frames(FRAMES);
+  });
   return 0;
 }

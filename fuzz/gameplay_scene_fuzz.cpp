@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::HeadlessEngine engine;
   fuzz::UseGameScenes(*engine);
   // The game's builder, watched: an engine error is the scene refusing its values (the frame
-  // loop logs it); what else it throws reaches the boundary and the watch.
+  // loop logs it, or the start-up stops with it); what else it throws reaches the boundary and
+  // the watch.
   bool refused = false;
   engine->Scenes().Register("GamePlay", [&refused] {
     try {
@@ -40,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const GameMode mode = size % 2 == 0 ? GameMode::Normal : GameMode::Tripple;
   host::Prefs::SetInt(MainManager::CURRENT_MODE_KEY, static_cast<int32_t>(mode));
   plumvale::StartLevelOnceMenuIsUp(1, mode);
-  engine->Scenes().LoadFirstScene();
-  for (int frame = 0; frame < MAX_FRAMES && !refused; ++frame) engine.Frames(1);
+  fuzz::Loads([&] {
+    engine->Scenes().LoadFirstScene();
+    for (int frame = 0; frame < MAX_FRAMES && !refused; ++frame) engine.Frames(1);
+  });
   return 0;
 }
