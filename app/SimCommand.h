@@ -42,6 +42,7 @@ class SimCommand {
   int32_t runs_ = 1;
   float tapPace_ = 0.35f;
   std::optional<std::string> csv_;
+  bool buy_ = false;
   std::optional<int32_t> jobs_;  // none: one per processor
 };
 

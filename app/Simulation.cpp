@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/GameScenes.h"
-#include "app/LevelStart.h"
+#include "app/PageBot.h"
 #include "core/GamePlay.h"
 #include "core/LevelDataBase.h"
 #include "core/MainManager.h"
@@ -20,15 +20,22 @@
 #include "host/TempDirectory.h"
 #include "host/Time.h"
 #include "host/backends/Backends.h"
+#include "screens/CoinSystem.h"
 
 namespace plumvale {
 namespace {
 
-// How a run ended: its final state, or "stalled" when it never reached one.
-const char* Outcome(GameState state) {
-  const bool final = state == GameState::Win || state == GameState::MaxMoves ||
-                     state == GameState::OutOfTime || state == GameState::GameOver;
-  return final ? GameStateName(state) : "stalled";
+constexpr float FRAME = 1.0f / 60.0f;
+// Seconds of game time on the menu after the level, for the reward's coins to land.
+constexpr double SETTLE_SECONDS = 2.0;
+
+bool Lost(GameState state) {
+  return state == GameState::MaxMoves || state == GameState::OutOfTime ||
+         state == GameState::GameOver;
+}
+
+int32_t Balance() {
+  return CoinSystem::Instance() != nullptr ? CoinSystem::Instance()->Coin() : 0;
 }
 
 }  // namespace
@@ -41,6 +48,7 @@ RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& sett
   RunResult run;
   run.level = level;
   run.mode = mode;
+  run.result = "stalled";
   std::optional<std::string> dataError;  // the content that did not load, which ends the run
   {
     // The run's store is thrown away with it: it syncs nothing to disk.
@@ -49,38 +57,57 @@ RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& sett
                                            .prefsDurability = host::PrefDurability::ThrowAway,
                                            .keepDataErrors = true},
                         host::HeadlessBackends());
+    // A player who has reached the level in this mode: the menu offers it (level 1: a new
+    // player, whom the start-up scene sends straight into it).
+    host::Prefs::SetInt(MainManager::CURRENT_MODE_KEY, static_cast<int32_t>(mode));
+    host::Prefs::SetInt(LevelDataBase::CURRENT_LEVEL_KEY, level - 1);
     RegisterGameScenes(engine.Scenes());
-    StartLevelOnceMenuIsUp(level, mode);
     engine.Scenes().LoadFirstScene();
 
-    constexpr float FRAME = 1.0f / 60.0f;
     Bot bot(settings.bot);
+    PageBot pages(PageBot::Settings{.buy = settings.buy});
+    bool played = false;   // the level's play scene has been up
+    double leftAt = -1.0;  // game time the play scene went, -1 while it is up
+    int32_t balance = -1;  // the wallet as last seen, -1 before the wallet exists
     while (host::Time::TimeExact() < settings.maxSimulatedSeconds) {
       if (engine.DataErrorCaught()) break;
       const GamePlay* session = GamePlay::Instance();
       if (session != nullptr) {
+        played = true;
         const GameState state = session->CurrentState;
-        if (session->HasWon || state == GameState::MaxMoves || state == GameState::OutOfTime ||
-            state == GameState::GameOver) {
-          break;
-        }
         if (run.timeLimit == 0.0f && state == GameState::GamePlay)
           run.timeLimit = session->_gameTime;
+        if (session->HasWon) {
+          run.result = "won";
+        } else if (Lost(state)) {
+          run.result = GameStateName(state);
+        }
+        run.timeLeft = session->_gameTime;
+        run.moveLimit = session->MaxMove;
+        run.movesUsed = session->moveCount;
+        run.matches = session->mathedCount;
+        run.stars = session->LastWin.starCount;
+        run.coins = session->LastWin.total;
+      } else if (played && leftAt < 0.0) {
+        leftAt = host::Time::TimeExact();
+      }
+      if (CoinSystem::Instance() != nullptr) {
+        const int32_t now = Balance();
+        if (balance >= 0 && now < balance)
+          (played ? run.coinsSpent : run.coinsPaid) += balance - now;
+        if (balance >= 0 && now > balance) run.coinsWon += now - balance;
+        balance = now;
+      }
+      if (leftAt >= 0.0) {
+        // Back on the menu: the run is over once the reward's coins have landed.
+        if (host::Time::TimeExact() - leftAt >= SETTLE_SECONDS) break;
+      } else if (!pages.Step() && session != nullptr) {
         bot.Step();
       }
       engine.RunFrame(FRAME);
     }
-    if (const GamePlay* session = GamePlay::Instance()) {
-      run.result = session->HasWon ? "won" : Outcome(session->CurrentState);
-      run.timeLeft = session->_gameTime;
-      run.moveLimit = session->MaxMove;
-      run.movesUsed = session->moveCount;
-      run.matches = session->mathedCount;
-      run.stars = session->LastWin.starCount;
-      run.coins = session->LastWin.total;
-    } else {
-      run.result = "stalled";
-    }
+    run.balance = Balance();
+    run.purchases = pages.Purchases();
     run.simulatedSeconds = host::Time::TimeExact();
     dataError = engine.DataErrorCaught();
   }

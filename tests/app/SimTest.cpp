@@ -21,8 +21,10 @@ using testing_support::TempDir;
 
 constexpr int LEVELS = 10;
 constexpr const char* HEADER =
-    "level,mode,result,time_limit,time_left,move_limit,moves_used,matches,stars,sim_seconds,"
-    "wall_ms";
+    "level,mode,result,time_limit,time_left,move_limit,moves_used,matches,stars,coins_paid,coins_"
+    "spent,coins_won,balance,sim_seconds,wall_ms";
+// A new player's balance (data/scenes/Core.json, Wallet.DefualValue).
+constexpr int START_BALANCE = 10000;
 
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -67,7 +69,7 @@ void ExpectAllWon(const SimRun& run, const std::string& mode) {
   for (int level = 1; level <= LEVELS; ++level) {
     const std::string& row = run.lines[static_cast<size_t>(level)];
     const std::vector<std::string> cells = Split(row, ',');
-    ASSERT_EQ(cells.size(), 11u) << row;
+    ASSERT_EQ(cells.size(), 15u) << row;
     EXPECT_EQ(cells[0], std::to_string(level)) << row;
     EXPECT_EQ(cells[1], mode) << row;
     EXPECT_EQ(cells[2], "won") << row;
@@ -78,6 +80,15 @@ void ExpectAllWon(const SimRun& run, const std::string& mode) {
     } else {
       EXPECT_LE(std::stoi(cells[6]), std::stoi(cells[5])) << row;
     }
+    // The wallet: level 1 is free, later ones cost coins on the menu's offer; a first win pays
+    // its reward on Continue; the balance left is what came in and went out.
+    const int paid = std::stoi(cells[9]);
+    const int spent = std::stoi(cells[10]);
+    const int won = std::stoi(cells[11]);
+    EXPECT_EQ(paid > 0, level > 1) << row;
+    EXPECT_EQ(spent, 0) << "nothing bought: " << row;
+    EXPECT_GT(won, 0) << row;
+    EXPECT_EQ(std::stoi(cells[12]), START_BALANCE - paid - spent + won) << row;
   }
   // The table on standard output carries the same runs under its header.
   EXPECT_EQ(Split(run.out, '\n').size(), static_cast<size_t>(LEVELS) + 1) << run.out;
@@ -120,6 +131,37 @@ TEST_P(SimTest, TheBotWinsTheFirstTenLevels) {
 INSTANTIATE_TEST_SUITE_P(Modes, SimTest,
                          ::testing::Values(SimCase{"Tripple", false}, SimCase{"Normal", true}),
                          [](const auto& p) { return p.param.mode; });
+
+// A bot that taps slowly runs out of time: without --buy it gives up and earns nothing; with
+// it, it buys time (once or more) and wins, paying the price of each purchase.
+TEST(SimBuyTest, SecondChancesAreBoughtOnlyWithBuy) {
+  const auto row = [](const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {"sim",        "--levels", "30",     "--mode", "Normal",
+                                     "--tap-pace", "3",        "--jobs", "1"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const testing_support::ProgramRun run = testing_support::RunPlumvale(args);
+    EXPECT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> lines = Split(run.out, '\n');
+    EXPECT_EQ(lines.size(), 2u) << run.out;
+    std::vector<std::string> cells;
+    std::istringstream words(lines.size() > 1 ? lines[1] : "");
+    for (std::string w; words >> w;) cells.push_back(w);
+    return cells;
+  };
+  const std::vector<std::string> giveUp = row({});
+  ASSERT_EQ(giveUp.size(), 15u);
+  EXPECT_EQ(giveUp[2], "out_of_time");
+  EXPECT_EQ(giveUp[10], "0");  // spent
+  EXPECT_EQ(giveUp[11], "0");  // won
+
+  const std::vector<std::string> bought = row({"--buy"});
+  ASSERT_EQ(bought.size(), 15u);
+  EXPECT_EQ(bought[2], "won");
+  EXPECT_GT(std::stoi(bought[10]), 0) << "time bought";
+  EXPECT_GT(std::stoi(bought[11]), 0) << "the win's reward";
+  EXPECT_EQ(std::stoi(bought[12]),
+            START_BALANCE - std::stoi(bought[9]) - std::stoi(bought[10]) + std::stoi(bought[11]));
+}
 
 // A run that cannot be played (here: no folder for its data directory) is one line on standard
 // error, in one process or in several; the command goes on with the others and exits 1.

@@ -1,0 +1,88 @@
+#include "app/PageBot.h"
+
+#include <string>
+
+#include "core/Informations.h"
+#include "host/Button.h"
+#include "host/Engine.h"
+#include "host/Input.h"
+#include "host/RectTransform.h"
+#include "host/SceneObject.h"
+#include "host/ScriptedPointer.h"
+#include "host/World.h"
+#include "screens/CoinSystem.h"
+#include "screens/pages/GameOverPage.h"
+#include "screens/pages/IntroPage.h"
+#include "screens/pages/SecondChancePage.h"
+#include "screens/pages/WinPage.h"
+
+namespace plumvale {
+namespace {
+
+// The shown page of type P whose root object is `name`, or null.
+template <class P>
+P* Shown(const char* name) {
+  host::SceneObject* root = host::Engine::Instance().GetWorld().Find(name);
+  P* page = root != nullptr ? root->GetComponent<P>() : nullptr;
+  return page != nullptr && page->IsShown() && !page->cantClick ? page : nullptr;
+}
+
+host::Button* ButtonBelow(host::SceneObject& object, const std::string& name) {
+  for (host::SceneObject* child : object.GetTransform().Children()) {
+    host::SceneObject& c = *child;
+    if (c.Name() == name) {
+      if (auto* button = c.GetComponent<host::Button>()) return button;
+    }
+    if (host::Button* found = ButtonBelow(c, name)) return found;
+  }
+  return nullptr;
+}
+
+// A tap on the middle of the page's button `name`; false when it has none.
+bool Press(host::Component& page, const std::string& name) {
+  host::Button* button = ButtonBelow(page.GetObject(), name);
+  host::ScriptedPointer* pointer = host::Engine::Instance().GetInput().Scripted();
+  if (button == nullptr || pointer == nullptr) return false;
+  pointer->Tap(button->GetRectTransform().ScreenRect().Center());
+  return true;
+}
+
+int32_t Balance() {
+  return CoinSystem::Instance() != nullptr ? CoinSystem::Instance()->Coin() : 0;
+}
+
+}  // namespace
+
+bool PageBot::Step() {
+  host::ScriptedPointer* pointer = host::Engine::Instance().GetInput().Scripted();
+  if (pointer == nullptr) return false;
+  const bool pressing = !pointer->Done();
+  const Informations& economy = Informations::Instance();
+  // A page that buys: Buy when allowed and affordable, else Give up.
+  const auto secondChance = [&](host::Component& page, int32_t price, const char* buy) {
+    if (pressing) return true;
+    if (settings_.buy && Balance() >= price && Press(page, buy)) {
+      ++purchases_;
+    } else {
+      Press(page, "GiveUp");
+    }
+    return true;
+  };
+  if (auto* page = Shown<OutOfMovesPage>("OutOfMovesPage"))
+    return secondChance(*page, economy.MOVE_BUY_PRICE, "Buy");
+  if (auto* page = Shown<OutOfTimePage>("OutOfTimePage"))
+    return secondChance(*page, economy.TIME_BUY_PRICE, "Buy");
+  if (auto* page = Shown<GameOverPage>("GameOverPage"))
+    return secondChance(*page, economy.CLEAR_BOXES_PRICE, "Clear");
+  if (auto* page = Shown<WinPage>("WinPage")) {
+    if (!pressing && page->canContune && page->canContuneStarComplete) Press(*page, "Continue");
+    return true;
+  }
+  if (auto* page = Shown<IntroPage>("IntroPage")) {
+    if (!pressing) Press(*page, "Play");
+    return true;
+  }
+  return false;
+}
+
+}  // namespace plumvale

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+namespace plumvale {
+
+// The bot's hand on the pages, a player who wants to get on: Play on the menu's offer of a
+// level, Continue on the win page once its counts are done, and on a second-chance page (out
+// of moves, out of time, the bar full) Buy while the wallet has the price and buying is
+// allowed, else Give up. It presses through the scripted pointer at the buttons' places on
+// the screen, one press at a time, like a finger.
+class PageBot {
+ public:
+  struct Settings {
+    bool buy = false;  // buy second chances the wallet can pay for
+  };
+
+  explicit PageBot(Settings settings) : settings_(settings) {}
+
+  // Looks at the open pages once; call before each frame. True when a page is open (the board
+  // is then not the bot's to play).
+  bool Step();
+
+  int32_t Purchases() const { return purchases_; }
+
+ private:
+  Settings settings_;
+  int32_t purchases_ = 0;
+};
+
+}  // namespace plumvale
