@@ -6,13 +6,19 @@
 
 #include "app/GamePlayScene.h"
 #include "app/GameScenes.h"
+#include "app/LevelStart.h"
+#include "core/GamePlay.h"
 #include "core/Informations.h"
 #include "core/ItemTemplate.h"
 #include "core/LevelDataBase.h"
 #include "host/AnimatorController.h"
+#include "host/Engine.h"
 #include "host/Errors.h"
 #include "host/Files.h"
 #include "host/Resources.h"
+#include "host/TempDirectory.h"
+#include "host/Time.h"
+#include "host/backends/Backends.h"
 
 namespace plumvale {
 namespace {
@@ -28,6 +34,44 @@ std::optional<T> ReadInto(ContentReport& report, const fs::path& file) {
     report.problems.emplace_back(e.what());
     return std::nullopt;
   }
+}
+
+// Long enough for the start-up scene, the menu, the curtain and a second of play.
+constexpr double BOOT_SECONDS = 12.0;
+constexpr int PLAY_FRAMES = 60;
+
+// Plays the game headless from its start-up scene through the menu into level 1 in `mode`, on
+// a throw-away store, so that every value the scenes' builders and their objects read as they
+// are made and started is read as the game reads it: the pages, the HUD, the wallet, the stars,
+// whatever a scene gains later. The first content error that reaches the frame loop, or nothing.
+std::optional<std::string> TrialBoot(const fs::path& contentRoot, GameMode mode) {
+  const fs::path previousRoot = host::Resources::ContentRoot();
+  host::Resources::SetContentRoot(contentRoot);
+  const host::TempDirectory dataDir("plumvale-check");
+  std::optional<std::string> error;
+  try {
+    host::Engine engine(host::EngineConfig{.dataDir = dataDir.Path(),
+                                           .prefsDurability = host::PrefDurability::ThrowAway,
+                                           .keepDataErrors = true},
+                        host::HeadlessBackends());
+    RegisterGameScenes(engine.Scenes());
+    StartLevelOnceMenuIsUp(1, mode);
+    engine.Scenes().LoadFirstScene();
+    int played = 0;
+    while (!engine.DataErrorCaught() && played < PLAY_FRAMES &&
+           host::Time::TimeExact() < BOOT_SECONDS) {
+      engine.RunFrame(1.0f / 60.0f);
+      const GamePlay* session = GamePlay::Instance();
+      if (session != nullptr && session->CurrentState == GameState::GamePlay) ++played;
+    }
+    error = engine.DataErrorCaught();
+  } catch (const host::Error& e) {
+    error = e.what();
+  }
+  // What the boot built came from this root and may be stale by the next check.
+  host::Resources::ClearCache();
+  host::Resources::SetContentRoot(previousRoot);
+  return error;
 }
 
 }  // namespace
@@ -82,6 +126,25 @@ ContentReport CheckContent(const fs::path& contentRoot) {
                                               playScene.string(), member, name,
                                               animations.string()));
       }
+    }
+  }
+
+  // What reads fine file by file is then read as the game reads it, in both modes; with a
+  // problem already found, the boot would stop at it or at one that follows from it.
+  if (report.problems.empty()) {
+    for (const GameMode mode : {GameMode::Normal, GameMode::Tripple}) {
+      if (auto error = TrialBoot(contentRoot, mode)) {
+        report.problems.push_back(std::move(*error));
+        break;
+      }
+    }
+  }
+  if (report.problems.empty()) {
+    // Every scene file was read by the boot, the menu's included.
+    report.scenes = 0;
+    for (const std::string& name :
+         host::Files::ListDirectory(contentRoot / "scenes", host::Files::Entries::Files)) {
+      if (name.ends_with(".json")) ++report.scenes;
     }
   }
   return report;

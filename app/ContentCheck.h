@@ -22,8 +22,12 @@ struct ContentReport {
 // would: the level catalogue with the checks of its tools (names, the item kinds it names,
 // tutorial places, the economy table), every item recipe in items/, the values of the scenes
 // that have any (scenes/Core.json, scenes/GamePlay.json) and the animator controllers
-// (animations.json), including the controllers the scenes name. Nothing is cached: the check
-// sees the files as they are now.
+// (animations.json), including the controllers the scenes name. When all of that reads, the game
+// is then played headless from its start-up scene into level 1 of each mode on a throw-away
+// store, so the values the scenes read while they are built and started (pages, HUD, wallet,
+// stars, menu) are checked by the code that uses them. Nothing stays cached: the check sees the
+// files as they are now. Call it with no engine running (the boot makes its own and clears the
+// resource cache).
 ContentReport CheckContent(const std::filesystem::path& contentRoot);
 
 }  // namespace plumvale

@@ -13,6 +13,7 @@ inline constexpr int ITEM_LAYER = 8;
 // hull collider, a rigid body with the kind's mass and drag, and the Item behaviour.
 class ItemPrefab {
  public:
-  // The prefab of the kind `templateName` (data/items/NAME.json), made on first use.
+  // The prefab of the kind `templateName` (data/items/NAME.json), made on first use in each
+  // engine.
   static const host::Prefab& Get(const std::string& templateName);
 };

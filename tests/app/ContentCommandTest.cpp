@@ -68,7 +68,7 @@ TEST(ContentValidate, ShippedContentIsFine) {
   }
   const size_t controllers = host::ReadJsonFile(SHIPPED / "animations.json")["controllers"].size();
   EXPECT_EQ(run.out, "ok: " + std::to_string(catalogue.Count()) + " levels, " +
-                         std::to_string(kinds) + " item kinds, 2 scenes, " +
+                         std::to_string(kinds) + " item kinds, 3 scenes, " +
                          std::to_string(controllers) + " animation controllers\n");
 }
 
@@ -245,6 +245,35 @@ INSTANTIATE_TEST_SUITE_P(
         SlipCase{"NoCoreScene",
                  [](const ShippedCopy& c) { fs::remove(c.Root() / "scenes" / "Core.json"); },
                  "ROOT/scenes/Core.json: no such file", false},
+        // Values read only as the scenes are built and started: the wallet of the start-up
+        // scene, the menu's intro page, the play scene's HUD and star board.
+        SlipCase{"NegativeStartingBalance",
+                 [](const ShippedCopy& c) {
+                   c.Edit("scenes/Core.json",
+                          [](host::Json& d) { d["Wallet"]["DefualValue"] = -5; });
+                 },
+                 "ROOT/scenes/Core.json: Wallet.DefualValue: a balance is never below 0", false},
+        SlipCase{"IntroPageAlignOfANumber",
+                 [](const ShippedCopy& c) {
+                   c.Edit("scenes/Menu.json",
+                          [](host::Json& d) { d["IntroPage"]["Time"]["Align"] = 7; });
+                 },
+                 "ROOT/scenes/Menu.json: IntroPage.Time.Align: expected string, got number", false},
+        SlipCase{"HudClockAlignOfANumber",
+                 [](const ShippedCopy& c) {
+                   c.Edit("scenes/GamePlay.json",
+                          [](host::Json& d) { d["Hud"]["ClockText"]["Align"] = 7; });
+                 },
+                 "ROOT/scenes/GamePlay.json: Hud.ClockText.Align: expected string, got number",
+                 false},
+        SlipCase{"ComboTimerNameOfANumber",
+                 [](const ShippedCopy& c) {
+                   c.Edit("scenes/GamePlay.json",
+                          [](host::Json& d) { d["Stars"]["ComboTimers"][0]["Name"] = 7; });
+                 },
+                 "ROOT/scenes/GamePlay.json: Stars.ComboTimers[0].Name: expected string, got "
+                 "number",
+                 false},
         // Animation controllers.
         SlipCase{"BoolParameterOfThree",
                  [](const ShippedCopy& c) {
