@@ -46,6 +46,13 @@ struct SceneDocument {
   static SceneDocument FromData(const DataReader& data) { return SceneDocument{data.Node()}; }
 };
 
+// The values of scene `resource` ("scenes/Menu"), read through the asset cache, which keeps
+// the document for the reader.
+DataReader SceneValues(const char* resource) {
+  const auto& values = host::Resources::Load<SceneDocument>(resource);
+  return DataReader(values.document, host::Resources::PathOf(resource).string());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Reading the layout. A rectangle is
 //   {"Anchor": [x, y], "Pivot": [x, y], "Position": [x, y], "Size": [w, h]}
@@ -346,8 +353,7 @@ void HideAll(std::initializer_list<Page*> pages) {
 }  // namespace
 
 PlayPages& BuildPlayPages(host::Canvas& hudCanvas) {
-  const auto& values = host::Resources::Load<SceneDocument>("scenes/GamePlay");
-  const DataReader scene(values.document, host::Resources::PathOf("scenes/GamePlay").string());
+  const DataReader scene = SceneValues("scenes/GamePlay");
   const DataReader hudData = scene.Object("Hud");
   const Hud hud = BuildHud(hudCanvas, hudData, Palette(hudData.Object("Colors")));
   hud.clock->Hide();
@@ -375,8 +381,7 @@ PlayPages& BuildPlayPages(host::Canvas& hudCanvas) {
 }
 
 void BuildMenuPages() {
-  const auto& values = host::Resources::Load<SceneDocument>("scenes/Menu");
-  const DataReader scene(values.document, host::Resources::PathOf("scenes/Menu").string());
+  const DataReader scene = SceneValues("scenes/Menu");
   const DataReader data = scene.Object("IntroPage");
   const Palette palette(scene.Object("Colors"));
   host::Canvas& canvas = MakeCanvas("MenuPages", scene.Int("SortOrder"));
@@ -423,8 +428,7 @@ host::UIImage& SettingsRow(const std::string& name, SceneObject& panel, const Da
 }  // namespace
 
 void BuildMenuSettings() {
-  const auto& values = host::Resources::Load<SceneDocument>("scenes/Menu");
-  const DataReader scene(values.document, host::Resources::PathOf("scenes/Menu").string());
+  const DataReader scene = SceneValues("scenes/Menu");
   const DataReader data = scene.Object("Settings");
   const Palette palette(scene.Object("Colors"));
   host::Canvas& canvas = MakeCanvas("SettingsCanvas", data.Int("SortOrder"));

@@ -32,6 +32,19 @@ class VibrationTest : public testing_support::EngineTest {
   const std::vector<host::VibrationRecord>& Calls() const {
     return dynamic_cast<host::HeadlessVibrator&>(engine->GetVibrator()).Calls();
   }
+
+  // A button on a screen canvas, with a Haptic beside it.
+  host::Button& ButtonWithHaptic(int64_t milliseconds) {
+    auto& canvas = host::CreateObject("Canvas");
+    canvas.AddComponent<host::Canvas>();
+    auto& object = host::CreateObject("Button", &canvas.GetTransform());
+    object.AddComponent<host::RectTransform>(
+        host::RectTransformDef{.sizeDelta = host::Vec2(200.0f, 100.0f)});
+    auto& button = object.AddComponent<host::Button>();
+    object.AddComponent<Haptic>().Milliseconds = milliseconds;
+    Frames(1);
+    return button;
+  }
 };
 
 struct CallCase {
@@ -119,14 +132,7 @@ TEST_F(DeviceVibrationTest, HasVibratorIsTheDevicesAnswer) {
 }
 
 TEST_F(VibrationTest, AButtonWithAHapticTapsOncePerClick) {
-  auto& canvas = host::CreateObject("Canvas");
-  canvas.AddComponent<host::Canvas>();
-  auto& object = host::CreateObject("Button", &canvas.GetTransform());
-  object.AddComponent<host::RectTransform>(
-      host::RectTransformDef{.sizeDelta = host::Vec2(200.0f, 100.0f)});
-  auto& button = object.AddComponent<host::Button>();
-  object.AddComponent<Haptic>().Milliseconds = 25;
-  Frames(1);
+  host::Button& button = ButtonWithHaptic(25);
 
   engine->GetInput().Scripted()->Tap(button.GetRectTransform().ScreenRect().Center());
   Frames(4);
@@ -137,15 +143,8 @@ TEST_F(VibrationTest, AButtonWithAHapticTapsOncePerClick) {
 }
 
 TEST_F(VibrationTest, ADestroyedHapticNoLongerTapsOnItsButtonsClicks) {
-  auto& canvas = host::CreateObject("Canvas");
-  canvas.AddComponent<host::Canvas>();
-  auto& object = host::CreateObject("Button", &canvas.GetTransform());
-  object.AddComponent<host::RectTransform>(
-      host::RectTransformDef{.sizeDelta = host::Vec2(200.0f, 100.0f)});
-  auto& button = object.AddComponent<host::Button>();
-  Haptic& haptic = object.AddComponent<Haptic>();
-  Frames(1);
-  host::Destroy(haptic);
+  host::Button& button = ButtonWithHaptic(25);
+  host::Destroy(*button.GetObject().GetComponent<Haptic>());
   Frames(1);
 
   button.OnClick.Invoke();
