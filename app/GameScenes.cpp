@@ -12,11 +12,13 @@
 #include "core/SceneController.h"
 #include "core/Scenes.h"
 #include "host/Audio.h"
+#include "host/AudioMixer.h"
 #include "host/AudioSource.h"
 #include "host/DataReader.h"
 #include "host/Resources.h"
 #include "host/SceneLoader.h"
 #include "host/World.h"
+#include "screens/MusicManager.h"
 #include "screens/SfxsManager.h"
 
 namespace plumvale {
@@ -60,10 +62,60 @@ void BuildSfxs() {
     for (const Effect& effect : EFFECTS) {
       host::AudioClipPtr clip = EffectClip(effect.name, effect.seconds);
       auto& child = host::CreateObject(effect.name, &root.GetTransform());
-      sfx.*effect.source = &child.AddComponent<host::AudioSource>(
-          host::AudioSourceDef{.clip = clip, .volume = 1.0f, .loop = false, .group = "Sfx"});
+      sfx.*effect.source = &child.AddComponent<host::AudioSource>(host::AudioSourceDef{
+          .clip = clip, .volume = 1.0f, .loop = false, .group = MusicManager::SFX_GROUP});
     }
   });
+}
+
+namespace {
+
+// The authored values of the music (scenes/Core.json, member "Music"; data/scenes/Core.md).
+struct MusicValues {
+  float transitionDuration = 0.0f;  // seconds of game time
+  float menuMaxVolume = 0.0f;       // 0..1
+  float gameMaxVolume = 0.0f;
+
+  static MusicValues FromData(const host::DataReader& data) {
+    const host::DataReader music = data.Object("Music");
+    return MusicValues{.transitionDuration = music.FloatIn("TransitionDuration", 0.0f, 60.0f),
+                       .menuMaxVolume = music.FloatIn("MenuMaxVolume", 0.0f, 1.0f),
+                       .gameMaxVolume = music.FloatIn("GameMaxVolume", 0.0f, 1.0f)};
+  }
+};
+
+}  // namespace
+
+void BuildMusic() {
+  const auto& values = host::Resources::Load<MusicValues>("scenes/Core");
+  host::AudioMixer& mixer = host::Audio::Get().Mixer();
+  mixer.AddGroup(MusicManager::MUSIC_GROUP, MusicManager::MUSIC_PARAMETER);
+  mixer.AddGroup(MusicManager::SFX_GROUP, MusicManager::SFX_PARAMETER);
+  auto& root = host::CreateObject("MusicManager");
+  host::DontDestroyOnLoad(root);
+  // Silent until the first fade raises one of them.
+  const auto loop = [&root](const char* name, float seconds) -> host::AudioSource& {
+    auto& child = host::CreateObject(name, &root.GetTransform());
+    return child.AddComponent<host::AudioSource>(
+        host::AudioSourceDef{.clip = EffectClip(name, seconds),
+                             .volume = 0.0f,
+                             .loop = true,
+                             .group = MusicManager::MUSIC_GROUP});
+  };
+  host::AudioSource& menu = loop("MenuMusic", 9.6f);
+  host::AudioSource& game = loop("GameMusic", 8.3f);
+  root.AddConfigured<MusicManager>([&](MusicManager& music) {
+    music.BaseAudioMixer = &mixer;
+    music.MenuAudioSource = &menu;
+    music.GameAudioSource = &game;
+    music.TransitionDuration = values.transitionDuration;
+    music.MenuMaxVolume = values.menuMaxVolume;
+    music.GameMaxVolume = values.gameMaxVolume;
+  });
+}
+
+void BuildMenuMusic() {
+  host::CreateObject("MenuMusicCue").AddComponent<MusicCue>().Type = MusicType::Menu;
 }
 
 namespace {
@@ -78,6 +130,7 @@ void BuildCore() {
   auto& manager = host::CreateObject("MainManager");
   host::DontDestroyOnLoad(manager);
   manager.AddComponent<MainManager>();
+  BuildMusic();
   BuildSfxs();
 }
 
@@ -86,6 +139,8 @@ void BuildMenu() {
   auto& controller = host::CreateObject("MainMenu");
   controller.AddComponent<SceneController>().SceneType = SceneEnum::Menu;
   BuildMenuPages();
+  BuildMenuMusic();
+  BuildMenuSettings();
 }
 
 }  // namespace

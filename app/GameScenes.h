@@ -25,6 +25,14 @@ void RegisterGameScenes(host::SceneLoader& loader);
 // the effects group, surviving scene loads.
 void BuildSfxs();
 
+// The music of the start-up scene (MusicManager, surviving scene loads): the mixer's music and
+// effects groups, the menu and game loops in the music group, silent until the first fade,
+// with the fade's values from scenes/Core.json ("Music").
+void BuildMusic();
+
+// The menu scene's call for the menu loop when it starts (MusicCue).
+void BuildMenuMusic();
+
 // The engine's clip of this name; when it has none (the tests' engines make no sounds), a silent
 // stand-in of `seconds`, so that a source plays (and is heard playing) all the same.
 host::AudioClipPtr EffectClip(const char* name, float seconds);

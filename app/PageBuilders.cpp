@@ -5,9 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/GameScenes.h"
 #include "app/PlayHud.h"
 #include "core/Informations.h"
 #include "host/Animator.h"
+#include "host/AudioSource.h"
 #include "host/Button.h"
 #include "host/Canvas.h"
 #include "host/DataReader.h"
@@ -17,6 +19,8 @@
 #include "host/UIImage.h"
 #include "host/UIText.h"
 #include "host/World.h"
+#include "menu/MenuSettings.h"
+#include "screens/MusicManager.h"
 #include "screens/pages/GameOverPage.h"
 #include "screens/pages/GamePlayPages.h"
 #include "screens/pages/GameTimePage.h"
@@ -41,6 +45,13 @@ struct SceneDocument {
   host::Json document;
   static SceneDocument FromData(const DataReader& data) { return SceneDocument{data.Node()}; }
 };
+
+// The values of scene `resource` ("scenes/Menu"), read through the asset cache, which keeps
+// the document for the reader.
+DataReader SceneValues(const char* resource) {
+  const auto& values = host::Resources::Load<SceneDocument>(resource);
+  return DataReader(values.document, host::Resources::PathOf(resource).string());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Reading the layout. A rectangle is
@@ -342,8 +353,7 @@ void HideAll(std::initializer_list<Page*> pages) {
 }  // namespace
 
 PlayPages& BuildPlayPages(host::Canvas& hudCanvas) {
-  const auto& values = host::Resources::Load<SceneDocument>("scenes/GamePlay");
-  const DataReader scene(values.document, host::Resources::PathOf("scenes/GamePlay").string());
+  const DataReader scene = SceneValues("scenes/GamePlay");
   const DataReader hudData = scene.Object("Hud");
   const Hud hud = BuildHud(hudCanvas, hudData, Palette(hudData.Object("Colors")));
   hud.clock->Hide();
@@ -371,8 +381,7 @@ PlayPages& BuildPlayPages(host::Canvas& hudCanvas) {
 }
 
 void BuildMenuPages() {
-  const auto& values = host::Resources::Load<SceneDocument>("scenes/Menu");
-  const DataReader scene(values.document, host::Resources::PathOf("scenes/Menu").string());
+  const DataReader scene = SceneValues("scenes/Menu");
   const DataReader data = scene.Object("IntroPage");
   const Palette palette(scene.Object("Colors"));
   host::Canvas& canvas = MakeCanvas("MenuPages", scene.Int("SortOrder"));
@@ -396,6 +405,62 @@ void BuildMenuPages() {
     offer._introPage = intro;
     offer.ReopenDelay = scene.Float("ReopenDelay");
   });
+}
+
+namespace {
+
+// A row of the settings page ("Music", "Sfx"): a round plate with the row's glyph ("Icon":
+// its rectangle, "Sprite", a palette "Color" and the glyph's "Glyph" rectangle), the row's
+// name ("Label") and the switch ("Switch"), which is the row's button.
+host::UIImage& SettingsRow(const std::string& name, SceneObject& panel, const DataReader& data,
+                           const Palette& palette, std::function<void()> onClick) {
+  SceneObject& row = UiObject(name, panel, ReadRect(data));
+  const DataReader icon = data.Object("Icon");
+  host::UIImage& plate = Picture("Icon", row, icon, "circle", palette.Of(icon, "Go"));
+  Picture("Glyph", plate.GetObject(), icon.Object("Glyph"), icon.String("Sprite"));
+  Label("Label", row, data.Object("Label"), palette.Get("Text", data));
+  SceneObject& toggle = UiObject("Switch", row, ReadRect(data.Object("Switch")));
+  host::UIImage& image = toggle.AddComponent<host::UIImage>();
+  toggle.AddComponent<host::Button>().OnClick.Add(std::move(onClick));
+  return image;
+}
+
+}  // namespace
+
+void BuildMenuSettings() {
+  const DataReader scene = SceneValues("scenes/Menu");
+  const DataReader data = scene.Object("Settings");
+  const Palette palette(scene.Object("Colors"));
+  host::Canvas& canvas = MakeCanvas("SettingsCanvas", data.Int("SortOrder"));
+
+  const DataReader buttonData = data.Object("Button");
+  SceneObject& button = UiObject("SettingsButton", canvas.GetObject(), ReadRect(buttonData));
+  button.AddComponent<host::UIImage>(
+      host::UIImageDef{.sprite = "button", .color = palette.Of(buttonData, "Go")});
+  auto& press = button.AddComponent<host::Button>();
+  Picture("Icon", button, buttonData.Object("Icon"), "settings");
+
+  auto [page, parts] = MakePage<Page>("SettingsPage", canvas, data, palette);
+  auto& settings = host::CreateObject("MenuSettings").AddComponent<MenuSettings>();
+  MenuSettings* s = &settings;
+  press.OnClick.Add([s] { s->OpenSettings(); });
+  settings._parentObject = &canvas.GetObject();
+  settings._pauseButtonObject = &button;
+  settings._pausePageObject = parts.root;
+  settings._page = page;
+  settings._clickSfx = &settings.GetObject().AddComponent<host::AudioSource>(host::AudioSourceDef{
+      .clip = EffectClip("ClickButton", 0.08f), .group = MusicManager::SFX_GROUP});
+  settings._onSprite = data.String("OnSprite");
+  settings._offSprite = data.String("OffSprite");
+  settings._musicButtonImage = &SettingsRow("Music", *parts.panel, data.Object("Music"), palette,
+                                            [s] { s->OnMusicButtonClick(); });
+  settings._sfxButtonImage = &SettingsRow("Sfx", *parts.panel, data.Object("Sfx"), palette,
+                                          [s] { s->OnSfxButtonClick(); });
+  const DataReader closeData = data.Object("Close");
+  host::Button& close =
+      PageButton("Close", *parts.panel, closeData, palette, [s] { s->OnCloseClick(); });
+  Picture("Icon", close.GetObject(), closeData.Object("Icon"), "close");
+  page->Hide();
 }
 
 }  // namespace plumvale

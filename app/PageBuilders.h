@@ -16,4 +16,9 @@ PlayPages& BuildPlayPages(host::Canvas& hud);
 // The menu's intro page and what offers it the next level, from data/scenes/Menu.json.
 void BuildMenuPages();
 
+// The menu's settings (MenuSettings), from section "Settings" of data/scenes/Menu.json: the
+// settings button in the top right corner of its own canvas, and the page it opens, with the
+// music and sound-effect switches and a close button.
+void BuildMenuSettings();
+
 }  // namespace plumvale

@@ -60,7 +60,8 @@ int RunGame(const GlobalOptions& options, const PlayOptions& play) {
   }
   std::tie(config.screenWidth, config.screenHeight) = window->ScreenSize();
   host::Backends backends = window->TakeBackends();
-  if (play.bot) backends.pointer = DesktopSession::ScriptedOver(std::move(backends.pointer));
+  if (play.bot || !play.pressAt.empty())
+    backends.pointer = DesktopSession::ScriptedOver(std::move(backends.pointer));
   host::Engine engine(config, host::WithHeadlessDefaults(std::move(backends)));
   return DesktopSession(engine, *window, play).Run();
 }

@@ -19,6 +19,7 @@
 #include "screens/CoinSystem.h"
 #include "screens/CoinVisualizer.h"
 #include "screens/CoinVisualizer_Coin.h"
+#include "screens/MusicManager.h"
 
 namespace plumvale {
 namespace {
@@ -95,8 +96,8 @@ host::SceneObject& Stretched(const char* name, host::SceneObject& parent) {
 host::AudioSource& Sound(host::SceneObject& parent, const char* name, const char* clip,
                          float seconds, float volume = 1.0f) {
   auto& object = host::CreateObject(name, &parent.GetTransform());
-  return object.AddComponent<host::AudioSource>(
-      host::AudioSourceDef{.clip = EffectClip(clip, seconds), .volume = volume, .group = "Sfx"});
+  return object.AddComponent<host::AudioSource>(host::AudioSourceDef{
+      .clip = EffectClip(clip, seconds), .volume = volume, .group = MusicManager::SFX_GROUP});
 }
 
 // The counter at the top left of the screen: a board with the coin icon and the balance.
@@ -167,8 +168,8 @@ void BuildFlights(host::SceneObject& canvas, const WalletValues& values) {
     sprite.AddComponent<host::RectTransform>(
         host::RectTransformDef{.sizeDelta = host::Vec2(values.coinSize)});
     sprite.AddComponent<host::UIImage>(host::UIImageDef{.sprite = "coin", .raycastTarget = false});
-    host::AudioSource& launch = sprite.AddComponent<host::AudioSource>(
-        host::AudioSourceDef{.clip = EffectClip("Coin", 0.35f), .volume = 0.6f, .group = "Sfx"});
+    host::AudioSource& launch = sprite.AddComponent<host::AudioSource>(host::AudioSourceDef{
+        .clip = EffectClip("Coin", 0.35f), .volume = 0.6f, .group = MusicManager::SFX_GROUP});
     auto& coin = sprite.AddComponent<CoinVisualizer_Coin>();
     coin.Sfx = &launch;
     sprite.SetActive(false);

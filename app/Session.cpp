@@ -18,10 +18,16 @@
 #include "core/GamePlay.h"
 #include "core/MainManager.h"
 #include "host/AudioSynth.h"
+#include "host/Button.h"
 #include "host/Engine.h"
 #include "host/Errors.h"
+#include "host/Input.h"
+#include "host/RectTransform.h"
 #include "host/SceneLoader.h"
+#include "host/SceneObject.h"
+#include "host/ScriptedPointer.h"
 #include "host/Time.h"
+#include "host/World.h"
 
 namespace plumvale {
 namespace {
@@ -30,6 +36,7 @@ constexpr float FRAME = 1.0f / 60.0f;  // seconds of game time per headless fram
 constexpr const char* SIZE_FORMAT = "expected WIDTHxHEIGHT, each 1 to 16384 pixels, e.g. 540x960";
 constexpr const char* RESIZE_FORMAT = "expected FRAME:WIDTHxHEIGHT, e.g. 120:1000x600";
 constexpr const char* SHOT_FORMAT = "expected FRAME:FILE, e.g. 119:portrait.png";
+constexpr const char* PRESS_FORMAT = "expected FRAME:NAME, e.g. 90:SettingsButton";
 
 int64_t Nanoseconds(clockid_t clock) {
   timespec t{};
@@ -81,6 +88,12 @@ void AddPlayOptions(CLI::App& app, PlayOptions& options) {
         const auto at = ParseAtFrame(text);
         return at && !at->second.empty() ? std::string() : SHOT_FORMAT;
       });
+  app.add_option("--press-at", options.pressAt,
+                 "development: at frame FRAME tap the button called NAME (FRAME:NAME, repeatable)")
+      ->check([](const std::string& text) {
+        const auto at = ParseAtFrame(text);
+        return at && !at->second.empty() ? std::string() : PRESS_FORMAT;
+      });
   app.add_flag("--bot", options.bot,
                "development: the bot of `sim` plays, through the scripted pointer");
 }
@@ -90,6 +103,24 @@ Session::Session(host::Engine& engine, const PlayOptions& options)
   host::AudioSynth::AddGameClips(engine.GetAudio());  // before the scenes take their clips
   RegisterGameScenes(engine.Scenes());
   if (options_.stats) frameCpu_.reserve(4096);
+  for (const std::string& text : options_.pressAt) {
+    if (auto at = ParseAtFrame(text)) presses_.push_back(std::move(*at));
+  }
+}
+
+void Session::PressDueButtons(int64_t frame) {
+  for (const auto& [at, name] : presses_) {
+    if (at != frame) continue;
+    host::SceneObject* object = engine_.GetWorld().Find(name);
+    host::Button* button = object != nullptr ? object->GetComponent<host::Button>() : nullptr;
+    host::ScriptedPointer* pointer = engine_.GetInput().Scripted();
+    if (button == nullptr || pointer == nullptr) {
+      std::cerr << "plumvale: --press-at " << at << ":" << name << ": no button called " << name
+                << " is showing\n";
+      continue;
+    }
+    pointer->Tap(button->GetRectTransform().ScreenRect().Center());
+  }
 }
 
 int Session::Run() {
@@ -117,6 +148,7 @@ int Session::Run() {
        ++i) {
     const float seconds = NextFrame();
     if (bot) bot->Step();
+    PressDueButtons(i);
     const int64_t cpu = Nanoseconds(CLOCK_THREAD_CPUTIME_ID);
     engine_.RunFrame(seconds);
     if (options_.stats) {

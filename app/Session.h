@@ -36,10 +36,13 @@ struct PlayOptions {
   // Development aid: the bot of `sim` plays the level through the scripted pointer (the
   // player's pointer is ignored; the window's keys still count).
   bool bot = false;
+  // Development aid: "FRAME:NAME" taps the button on the object called NAME at that frame,
+  // through the scripted pointer (a page opened for a picture, say).
+  std::vector<std::string> pressAt;
 };
 
 // Adds --frames, --stats, --level, --mode, --size, --fullscreen, --mute and --screenshot, and
-// the development aids --resize-at, --screenshot-at and --bot.
+// the development aids --resize-at, --screenshot-at, --press-at and --bot.
 void AddPlayOptions(CLI::App& app, PlayOptions& options);
 
 // One run of the game on an engine: gives it the game's sounds and scenes, opens the player's
@@ -86,8 +89,11 @@ class Session {
 
  private:
   int StopOnContentError(const std::string& message);
+  // Queues the taps of --press-at due at the coming frame.
+  void PressDueButtons(int64_t frame);
 
   std::vector<double> frameCpu_;  // milliseconds of main-thread CPU per frame, with --stats
+  std::vector<std::pair<int64_t, std::string>> presses_;  // --press-at: frame, object name
 };
 
 // Headless: frames of a fixed 1/60 s of game time. A counted run (--frames) goes as fast as

@@ -27,6 +27,7 @@
 #include "host/SceneObject.h"
 #include "host/Time.h"
 #include "screens/CoinSystem.h"
+#include "screens/MusicManager.h"
 #include "screens/SfxsManager.h"
 
 void GamePlay::OnCreate() {
@@ -49,7 +50,7 @@ void GamePlay::StartStep() {
     return;
   }
   // PENDING(session log): UpdateGameCount() and LogGameStart(Normal) here.
-  // PENDING(music): MusicManager.PlayMusic(Game) here.
+  if (MusicManager* music = MusicManager::Instance()) music->PlayMusic(MusicType::Game);
   Init();
   // PENDING(session log): LogAppLaunch(Fresh) here.
 }

@@ -8,6 +8,7 @@
 #include "host/PointerSource.h"
 #include "host/PrefStore.h"
 #include "host/Renderer.h"
+#include "host/Vibrator.h"
 
 namespace host {
 
@@ -21,6 +22,7 @@ struct Backends {
   std::unique_ptr<Renderer> renderer;      // draws every frame
   std::unique_ptr<AudioOut> audio;         // where sound goes
   std::unique_ptr<PointerSource> pointer;  // null: a ScriptedPointer (tests and the bot)
+  std::unique_ptr<Vibrator> vibrator;      // the device's vibration motor
   // Made on first use, so a run that never simulates or stores anything pays nothing.
   std::function<std::unique_ptr<PhysicsWorld>()> physics;
   std::function<std::unique_ptr<PrefStore>(const std::filesystem::path& file, PrefDurability)>

@@ -80,9 +80,12 @@ Engine::Engine(EngineConfig config, Backends backends)
                                 : static_cast<uint64_t>(
                                       std::chrono::steady_clock::now().time_since_epoch().count())),
       workers_(config_.workerThreads) {
-  if (!PLUMVALE_CHECK(backends.renderer && backends.audio && backends.physics && backends.prefs,
-                      "an engine is given a renderer, a sound output, physics and a store")) {
-    throw InvalidOperationError("An engine needs a renderer, a sound output, physics and a store.");
+  if (!PLUMVALE_CHECK(backends.renderer && backends.audio && backends.vibrator &&
+                          backends.physics && backends.prefs,
+                      "an engine is given a renderer, a sound output, a vibrator, physics and a "
+                      "store")) {
+    throw InvalidOperationError(
+        "An engine needs a renderer, a sound output, a vibrator, physics and a store.");
   }
   input_ = std::make_unique<InputState>();
   if (backends.pointer) input_->SetSource(std::move(backends.pointer));
@@ -96,6 +99,7 @@ Engine::Engine(EngineConfig config, Backends backends)
   audio_ = std::make_unique<Audio>(std::move(backends.audio));
   shaderGlobals_ = std::make_unique<ShaderGlobals>();
   renderer_ = std::move(backends.renderer);
+  vibrator_ = std::move(backends.vibrator);
 }
 
 Engine::~Engine() {
@@ -163,6 +167,7 @@ void Engine::RunFrame(float unscaledDelta) {
 
   // input and messages from other threads
   input_->Poll();
+  vibrator_->Poll(t.unscaledTime);
   Log::DeliverPending();
   DrainMainThreadQueue();
   world_.RunStarts();

@@ -101,6 +101,7 @@ class Engine {
   Audio& GetAudio() { return *audio_; }  // sound output, mixer and clips
   ShaderGlobals& GetShaderGlobals() { return *shaderGlobals_; }
   Renderer& GetRenderer() { return *renderer_; }
+  Vibrator& GetVibrator() { return *vibrator_; }
   ScreenState& GetScreen() { return screen_; }
   InputState& GetInput() { return *input_; }  // pointer source, pointer and key state
   UIState& GetUI() { return *ui_; }
@@ -150,6 +151,7 @@ class Engine {
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<ShaderGlobals> shaderGlobals_;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<Vibrator> vibrator_;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
   std::vector<std::function<void()>> postedScratch_;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/LevelDataBase.h"
@@ -54,6 +55,26 @@ TEST(PlayCommandTest, ALevelOutsideTheCatalogueIsRefusedWithExitCodeTwo) {
     EXPECT_EQ(run.err, std::string("plumvale: --level ") + level + ": there is no level " + level +
                            ": the catalogue has levels 1 to 64\n");
   }
+}
+
+// The development aid --press-at taps a button as a player would: here a returning player opens
+// the menu's settings and mutes the music, which the store keeps. A name that no showing button
+// has is reported and the run goes on.
+TEST(PlayCommandTest, PressAtTapsTheNamedButtons) {
+  const TempDir data;
+  for (const auto& [key, value] : {std::pair{LevelDataBase::CURRENT_LEVEL_KEY, "1"},
+                                   std::pair{MainManager::CURRENT_MODE_KEY, "0"}}) {
+    ASSERT_EQ(RunPlumvale({"prefs", "set", key, value, "--data-dir", data.Path().string()}).code,
+              0);
+  }
+  const auto run = RunPlumvale({"--headless", "--frames", "160", "--data-dir", data.Path().string(),
+                                "--press-at", "90:SettingsButton", "--press-at", "130:Switch",
+                                "--press-at", "131:Nothing"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.err, "plumvale: --press-at 131:Nothing: no button called Nothing is showing\n");
+  const auto muted =
+      RunPlumvale({"prefs", "get", "MusicIsMuted", "--data-dir", data.Path().string()});
+  EXPECT_EQ(muted.out, "1\n") << muted.err;
 }
 
 // A data directory the game cannot use stops it before the first frame, with the reason, as

@@ -43,10 +43,13 @@
 #include "host/SceneLoader.h"
 #include "host/SceneObject.h"
 #include "host/Time.h"
+#include "host/UIImage.h"
 #include "host/UIText.h"
 #include "host/World.h"
 #include "host/backends/Backends.h"
 #include "host/backends/sdl_gl/Png.h"
+#include "menu/MenuSettings.h"
+#include "screens/MusicManager.h"
 #include "screens/pages/GamePlayPages.h"
 #include "screens/pages/GameTimePage.h"
 #include "screens/pages/PauseSystem.h"
@@ -587,5 +590,75 @@ INSTANTIATE_TEST_SUITE_P(Phones, PlayScreenPictureTest,
                          ::testing::Values(PhoneCase{"NineBySixteen", {540, 960}},
                                            PhoneCase{"NineByTwentyOne", {540, 1260}}),
                          [](const ::testing::TestParamInfo<PhoneCase>& p) { return p.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// The menu's settings page, opened by a tap on its button, for a returning player whose sound
+// effects are muted: the music switch drawn on (green), the effects switch off (grey), both on
+// the pale panel.
+
+constexpr int SETTINGS_PRESS_FRAME = 88;  // the menu is up and its curtain gone
+constexpr int SETTINGS_FRAME = 124;       // the page has opened
+
+// A returning player's store in `dir`: level 1 reached in mode Normal, effects muted.
+void StoreReturningPlayer(const fs::path& dir) {
+  host::Engine engine(host::EngineConfig{.dataDir = dir, .seed = 5}, host::HeadlessBackends());
+  host::Prefs::SetInt(LevelDataBase::CURRENT_LEVEL_KEY, 1);
+  host::Prefs::SetInt(MainManager::CURRENT_MODE_KEY, 0);
+  host::Prefs::SetInt(MusicManager::SFX_MUTED_KEY, 1);
+}
+
+struct SettingsScreen {
+  host::Rect panel, musicSwitch, sfxSwitch;
+};
+
+SettingsScreen SettingsScreenOf(Size size) {
+  testing_support::TempDir dir;
+  StoreReturningPlayer(dir.Path());
+  host::Resources::SetContentRoot(host::ResolveContentDir(std::nullopt));
+  host::Engine engine(
+      host::EngineConfig{
+          .dataDir = dir.Path(), .seed = 5, .screenWidth = size.width, .screenHeight = size.height},
+      host::HeadlessBackends());
+  plumvale::RegisterGameScenes(engine.Scenes());
+  engine.Scenes().LoadFirstScene();
+  engine.RunFrames(SETTINGS_PRESS_FRAME, 1.0f / 60.0f);
+  SettingsScreen screen;
+  const host::SceneObject* object = engine.GetWorld().Find("MenuSettings");
+  if (object == nullptr) return screen;
+  MenuSettings& settings = *object->GetComponent<MenuSettings>();
+  settings.OpenSettings();
+  engine.RunFrames(SETTINGS_FRAME - SETTINGS_PRESS_FRAME, 1.0f / 60.0f);
+  screen.panel = RectOf(settings._page->PageAnimator->GetObject());
+  screen.musicSwitch = settings._musicButtonImage->GetRectTransform().ScreenRect();
+  screen.sfxSwitch = settings._sfxButtonImage->GetRectTransform().ScreenRect();
+  return screen;
+}
+
+TEST(SettingsPictureTest, TheSwitchesAreDrawnAsStored) {
+  if (!Installed("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+  const Size size = PORTRAIT;
+  const SettingsScreen layout = SettingsScreenOf(size);
+  ASSERT_GT(layout.panel.width, 0.0f) << "the settings page did not open headless";
+
+  const PictureFolder dir;
+  StoreReturningPlayer(dir / "data");
+  const std::string failed = RunUnderVirtualDisplay(
+      "--data-dir " + ShellQuoted((dir / "data").string()) + " --seed 5 --mute --size " +
+          size.Text() + " --frames " + std::to_string(SETTINGS_FRAME + 1) + " --press-at " +
+          std::to_string(SETTINGS_PRESS_FRAME) + ":SettingsButton --screenshot " +
+          ShellQuoted((dir / "settings.png").string()),
+      dir / "run.log", 6);
+  ASSERT_TRUE(failed.empty()) << failed;
+  const auto picture = host::ReadPng(dir / "settings.png");
+  ASSERT_TRUE(picture);
+
+  EXPECT_GT(Luma(Mean(*picture, ToPicture(layout.panel, size))), 150.0) << "the panel";
+  const Rgb on = Mean(*picture, ToPicture(layout.musicSwitch, size));
+  EXPECT_GT(on.g, on.r + 40.0) << "the music switch is on";
+  EXPECT_GT(on.g, on.b + 40.0) << "the music switch is on";
+  const Rgb off = Mean(*picture, ToPicture(layout.sfxSwitch, size));
+  EXPECT_LT(std::abs(off.g - off.r), 25.0) << "the effects switch is off";
+  EXPECT_LT(std::abs(off.g - off.b), 25.0) << "the effects switch is off";
+}
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "host/backends/sdl_gl/GlRenderer.h"
 #include "host/backends/sdl_gl/SdlAudioOut.h"
 #include "host/backends/sdl_gl/SdlInput.h"
+#include "host/backends/sdl_gl/SdlVibrator.h"
 
 namespace host {
 namespace {
@@ -191,6 +192,7 @@ Backends Desktop::TakeBackends() {
   Backends backends;
   backends.renderer = std::move(s.ownRenderer);
   backends.audio = std::move(s.sound);
+  backends.vibrator = std::make_unique<SdlVibrator>();
   backends.pointer = std::make_unique<SdlInput>(
       s.window, SdlInput::WindowHandlers{
                     .closed = [] { Engine::Instance().RequestQuit(); },

@@ -36,12 +36,12 @@ class DesktopUnavailable : public Error {
 // The desktop front end: an SDL window with an OpenGL 3.3 core context, and the backends that
 // live on it, handed to the engine (TakeBackends): the GL renderer, the SDL pointer and key
 // source (mouse and touch as one pointer, the window's y axis flipped to the engine's
-// bottom-left origin) and the SDL audio device output. Window events reach the running engine
-// at its input poll: closing the window requests the quit, losing the focus pauses the
-// application and getting it back resumes it, and the screen follows the window's size (its
-// drawable size; offscreen, its size in screen points). The engine's frame loop runs as ever;
-// it is only fed other backends. The renderer draws with this window's context, so the engine
-// goes first: destroy this object after it.
+// bottom-left origin), the SDL audio device output and the vibrator (the rumble of an attached
+// haptic device). Window events reach the running engine at its input poll: closing the window
+// requests the quit, losing the focus pauses the application and getting it back resumes it,
+// and the screen follows the window's size (its drawable size; offscreen, its size in screen
+// points). The engine's frame loop runs as ever; it is only fed other backends. The renderer
+// draws with this window's context, so the engine goes first: destroy this object after it.
 class Desktop {
  public:
   // Throws DesktopUnavailable with the reason when there is no display or no suitable GL.
@@ -50,8 +50,9 @@ class Desktop {
   Desktop(const Desktop&) = delete;
   Desktop& operator=(const Desktop&) = delete;
 
-  // The renderer, the pointer and (unless muted or there is none) the sound device, for the
-  // engine; once. The renderer stays reachable through Renderer() while the engine lives.
+  // The renderer, the pointer, the vibrator and (unless muted or there is none) the sound
+  // device, for the engine; once. The renderer stays reachable through Renderer() while the engine
+  // lives.
   Backends TakeBackends();
   // The size the engine's screen starts at, in its pixels.
   std::pair<int, int> ScreenSize() const;

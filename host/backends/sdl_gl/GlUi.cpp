@@ -232,6 +232,19 @@ void Retry(vec2 p) {
   Glyph(min(ring, head - 0.02));
 }
 
+// A switch: a rounded track across the whole rectangle with a round knob at one end, green
+// with the knob on the right when on, grey with the knob on the left when off.
+void Toggle(vec2 p, vec2 halfSize, bool on) {
+  vec2 h = vec2(max(halfSize.x, halfSize.y), 0.92);
+  float track = Box(p, vec2(0.0), vec2(h.x - 0.04, h.y), h.y);
+  Paint(track, on ? vec3(0.17, 0.47, 0.18) : vec3(0.50, 0.50, 0.55));
+  Paint(track + 0.08, on ? vec3(0.36, 0.76, 0.32) : vec3(0.76, 0.76, 0.80));
+  vec2 knob = vec2((on ? 1.0 : -1.0) * (h.x - 0.04 - h.y), 0.0);
+  PaintA(Circle(p, knob + vec2(0.0, -0.07), 0.70), INK, 0.3);
+  Paint(Circle(p, knob, 0.70), WHITE);
+  PaintA(Circle(p, knob, 0.70) + 0.16, vec3(0.90, 0.91, 0.95), 1.0);
+}
+
 vec4 Sprite(int shape, vec2 uv, vec2 size) {
   g_paint = vec4(0.0);
   vec2 q = (uv - 0.5) * size;  // pixels from the centre
@@ -314,6 +327,8 @@ vec4 Sprite(int shape, vec2 uv, vec2 size) {
     Paint(Box(q, vec2(0.0, lip * 0.5), halfSize - vec2(0.0, lip * 0.5), r), mix(vec3(0.90), WHITE, uv.y));
     PaintA(Box(q, vec2(0.0, halfSize.y * 0.45), vec2(max(halfSize.x - r * 0.7, 1.0), halfSize.y * 0.2), r * 0.4),
            WHITE, 0.22);
+  } else if (shape == 27 || shape == 28) {
+    Toggle(p, halfSize / s, shape == 27);
   }
   return g_paint;
 }
@@ -370,6 +385,9 @@ std::string Lower(const std::string& s) {
 GlUi::Shape GlUi::ShapeFor(const std::string& spriteName) {
   if (spriteName.empty()) return PLAIN;
   const std::string name = Lower(spriteName);
+  // A switch's two looks, by their whole names.
+  if (name == "toggle_on") return TOGGLE_ON;
+  if (name == "toggle_off") return TOGGLE_OFF;
   // Checked in this order, so "coinbutton" is a coin, "settingsbutton" a gear and "clock" no lock.
   static const std::pair<const char*, Shape> WORDS[] = {
       {"coin", COIN},        {"star", STAR},       {"lamp", LAMP},       {"hint", LAMP},

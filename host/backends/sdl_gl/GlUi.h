@@ -56,6 +56,8 @@ class GlUi {
     RETRY,
     PLAY,
     BUTTON,
+    TOGGLE_ON,
+    TOGGLE_OFF,
     TEXT = 100,
   };
   static Shape ShapeFor(const std::string& spriteName);

@@ -1,0 +1,198 @@
+// The menu's settings page in the real scenes, pressed through the scripted pointer: opening and
+// closing (a second close during the closing animation does nothing), the two switches muting
+// their mixer group and redrawn from the stored switches, which survive a restart; and the music
+// the menu and a level ask for.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "host/Animator.h"
+#include "host/AudioMixer.h"
+#include "host/AudioSource.h"
+#include "host/UIImage.h"
+#include "menu/MenuSettings.h"
+#include "pages/PageTestSupport.h"
+#include "screens/MusicManager.h"
+#include "screens/pages/Page.h"
+#include "support/CaseNames.h"
+
+namespace {
+
+using page_test::FindBelow;
+
+class MenuSettingsTest : public page_test::PageTest {
+ protected:
+  static MenuSettings& Settings() {
+    host::SceneObject* object = host::Engine::Instance().GetWorld().Find("MenuSettings");
+    EXPECT_NE(object, nullptr) << "the menu is not up";
+    return *object->GetComponent<MenuSettings>();
+  }
+  static host::SceneObject& SettingsButton() { return *Settings()._pauseButtonObject; }
+  static host::SceneObject& SettingsPage() { return *Settings()._pausePageObject; }
+  // The switch of the row "Music" or "Sfx".
+  static host::Button& Switch(const std::string& row) {
+    return ButtonOn(*FindBelow(SettingsPage(), row), "Switch");
+  }
+  static const std::string& SpriteOf(const std::string& row) {
+    return Switch(row).GetObject().GetComponent<host::UIImage>()->SpriteName();
+  }
+
+  void Open() {
+    Press(ButtonOn(SettingsButton(), "SettingsButton"));
+    ASSERT_TRUE(Settings().IsShowing());
+  }
+
+  float Decibels(const char* parameter) const {
+    return engine->GetAudio().Mixer().GetFloat(parameter).value_or(1.0f);
+  }
+
+  // The player quits and starts the game again on the same data directory.
+  void Restart() {
+    engine.reset();
+    engine = std::make_unique<host::Engine>(Config(), host::HeadlessBackends());
+    plumvale::RegisterGameScenes(engine->Scenes());
+    BootToMenu(GameMode::Normal);
+  }
+};
+
+TEST_F(MenuSettingsTest, TheButtonOpensThePageAndCloseBringsTheButtonBack) {
+  BootToMenu(GameMode::Normal);
+  EXPECT_TRUE(SettingsButton().ActiveSelf());
+  EXPECT_FALSE(Settings().IsShowing());
+  const size_t clicks = Plays("ClickButton");
+
+  Open();
+  EXPECT_FALSE(SettingsButton().ActiveSelf());
+  EXPECT_EQ(Plays("ClickButton"), clicks + 1);
+
+  Press(ButtonOn(SettingsPage(), "Close"));
+  EXPECT_TRUE(Settings().IsShowing()) << "the page stays while it closes";
+  Seconds(Page::CLOSE_SECONDS);
+
+  EXPECT_FALSE(Settings().IsShowing());
+  EXPECT_TRUE(SettingsButton().ActiveSelf());
+  EXPECT_EQ(Plays("ClickButton"), clicks + 2);
+}
+
+TEST_F(MenuSettingsTest, ClosePressedTwiceDuringTheAnimationClosesOnce) {
+  BootToMenu(GameMode::Normal);
+  Open();
+  const size_t clicks = Plays("ClickButton");
+  host::Animator* animator = Settings()._page->PageAnimator;
+  ASSERT_NE(animator, nullptr);
+
+  Press(ButtonOn(SettingsPage(), "Close"));
+  Seconds(0.2f);
+  const float intoClosing = animator->StateTime();
+  Press(ButtonOn(SettingsPage(), "Close"));
+
+  EXPECT_EQ(Plays("ClickButton"), clicks + 1) << "the second press makes no sound";
+  EXPECT_GT(animator->StateTime(), intoClosing) << "the closing animation did not start over";
+  Seconds(Page::CLOSE_SECONDS);
+  EXPECT_FALSE(Settings().IsShowing());
+  EXPECT_TRUE(SettingsButton().ActiveSelf());
+}
+
+// A switch mutes its own group at -80 dB and leaves the other at 0 dB, shows the off sprite,
+// and the stored switch is there after a restart: applied to the mixer at start and drawn on
+// the page; pressed again it plays once more.
+struct SwitchCase {
+  std::string name;
+  std::string row;
+  const char* key;
+  const char* parameter;
+  const char* otherParameter;
+  std::string otherRow;
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SwitchTest : public MenuSettingsTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SwitchTest, MutesItsGroupAndSurvivesARestart) {
+  const SwitchCase& c = GetParam();
+  BootToMenu(GameMode::Normal);
+  ASSERT_EQ(Decibels(c.parameter), 0.0f) << "with nothing stored everything plays";
+  Open();
+  const std::string on = Settings()._onSprite;
+  const std::string off = Settings()._offSprite;
+  ASSERT_EQ(SpriteOf(c.row), on);
+
+  Press(Switch(c.row));
+
+  EXPECT_EQ(Decibels(c.parameter), MusicManager::MUTED_DECIBELS);
+  EXPECT_EQ(Decibels(c.otherParameter), 0.0f);
+  EXPECT_EQ(SpriteOf(c.row), off);
+  EXPECT_EQ(SpriteOf(c.otherRow), on);
+  EXPECT_EQ(host::Prefs::GetInt(c.key, -1), 1);
+  EXPECT_TRUE(MusicManager::Instance()->MenuAudioSource->IsPlaying()) << "muted, not stopped";
+
+  Restart();
+
+  EXPECT_EQ(Decibels(c.parameter), MusicManager::MUTED_DECIBELS);
+  EXPECT_EQ(Decibels(c.otherParameter), 0.0f);
+  EXPECT_EQ(SpriteOf(c.row), off);
+  EXPECT_EQ(SpriteOf(c.otherRow), on);
+
+  Open();
+  Press(Switch(c.row));
+  EXPECT_EQ(Decibels(c.parameter), 0.0f);
+  EXPECT_EQ(SpriteOf(c.row), on);
+  EXPECT_EQ(host::Prefs::GetInt(c.key, -1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, SwitchTest,
+    ::testing::Values(SwitchCase{"Music", "Music", MusicManager::MUSIC_MUTED_KEY,
+                                 MusicManager::MUSIC_PARAMETER, MusicManager::SFX_PARAMETER, "Sfx"},
+                      SwitchCase{"Effects", "Sfx", MusicManager::SFX_MUTED_KEY,
+                                 MusicManager::SFX_PARAMETER, MusicManager::MUSIC_PARAMETER,
+                                 "Music"}),
+    testing_support::CaseName());
+
+TEST_F(MenuSettingsTest, MutedEffectsSilenceTheClickButNotTheMusic) {
+  BootToMenu(GameMode::Normal);
+  Open();
+  Press(Switch("Sfx"));
+
+  EXPECT_EQ(Settings()._clickSfx->EffectiveGain(), 0.0f);
+  const host::AudioSource& menu = *MusicManager::Instance()->MenuAudioSource;
+  EXPECT_GT(menu.EffectiveGain(), 0.0f);
+}
+
+TEST_F(MenuSettingsTest, EscapeClosesTheOpenPage) {
+  BootToMenu(GameMode::Normal);
+  Open();
+  Pointer().TapKey(host::Key::Escape);
+  PlayPointer();
+  Seconds(Page::CLOSE_SECONDS);
+
+  EXPECT_FALSE(Settings().IsShowing());
+  EXPECT_TRUE(SettingsButton().ActiveSelf());
+}
+
+TEST_F(MenuSettingsTest, TheMenuPlaysItsLoopAndALevelCrossFadesIntoTheGameLoop) {
+  UseCatalogue({game_test::MakeLevel("Level 1", 2, 2)});
+  BootToMenu(GameMode::Normal);
+  MusicManager& music = *MusicManager::Instance();
+  Seconds(music.TransitionDuration);
+  Frames(1);
+  EXPECT_TRUE(music.MenuAudioSource->IsPlaying());
+  EXPECT_EQ(music.MenuAudioSource->Volume(), music.MenuMaxVolume);
+  EXPECT_FALSE(music.GameAudioSource->IsPlaying());
+
+  plumvale::StartLevelOnceMenuIsUp(1, GameMode::Normal);
+  ASSERT_TRUE(RunUntil([] { return GamePlay::Instance() != nullptr; }));
+  ASSERT_TRUE(RunUntil([&] { return music.CurrentType == MusicType::Game && !music.isLerp; }));
+
+  EXPECT_EQ(music.CurrentType, MusicType::Game);
+  EXPECT_TRUE(music.GameAudioSource->IsPlaying());
+  EXPECT_EQ(music.GameAudioSource->Volume(), music.GameMaxVolume);
+  EXPECT_FALSE(music.MenuAudioSource->IsPlaying());
+  EXPECT_EQ(Plays("MenuMusic"), 1u) << "the menu loop started once and went on between scenes";
+}
+
+}  // namespace
