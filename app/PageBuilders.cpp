@@ -496,6 +496,8 @@ PlayTutorialParts BuildPlayTutorials(const SlotsManager* slots) {
   lesson.SecondPageObj = &page2;
   lesson.SlotsHighlight = SlotsHighlight(slots, data.Object("SlotsHighlight"));
   lesson.FirstPageDelay = data.FloatIn("Mode2FirstPageDelay", 0.0f, 60.0f);
+  lesson.OutlineColor = palette.Get("Outline", data);
+  lesson.OutlineWidth = data.FloatIn("Mode2OutlineWidth", 0.0f, 100.0f);
   return parts;
 }
 

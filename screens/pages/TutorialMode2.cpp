@@ -4,6 +4,7 @@
 #include "core/GamePlay.h"
 #include "core/Item.h"
 #include "core/MainManager.h"
+#include "host/Outline.h"
 #include "host/SceneObject.h"
 #include "host/Time.h"
 #include "host/World.h"
@@ -52,7 +53,13 @@ void TutorialMode2::ShowFirstPage() {
   if (session != nullptr) session->IsPuase = true;
   if (FirstPageObj != nullptr) FirstPageObj->SetActive(true);
   outlined_.clear();
-  if (session != nullptr && !session->Matches.empty()) outlined_ = session->Matches[0].Items;
+  if (session != nullptr && !session->Matches.empty()) {
+    for (const host::Ref<Item>& ref : session->Matches[0].Items) {
+      const Item* item = ref.Get();
+      if (item == nullptr || item->_outline == nullptr) continue;
+      outlined_.push_back({ref, item->_outline->GetColor(), item->_outline->Width()});
+    }
+  }
   SetOutlines(true);
 }
 
@@ -79,7 +86,11 @@ void TutorialMode2::Deactive() {
 }
 
 void TutorialMode2::SetOutlines(bool active) {
-  for (const host::Ref<Item>& ref : outlined_) {
-    if (Item* item = ref.Get()) item->SetActiveOutline(active);
+  for (const Outlined& o : outlined_) {
+    Item* item = o.item.Get();
+    if (item == nullptr || item->_outline == nullptr) continue;
+    item->_outline->SetColor(active ? OutlineColor : o.color);
+    item->_outline->SetWidth(active ? OutlineWidth : o.width);
+    item->SetActiveOutline(active);
   }
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/Behaviour.h"
+#include "host/Color.h"
 #include "host/Ref.h"
 
 class Item;
@@ -25,6 +26,10 @@ class TutorialMode2 : public host::Behaviour {
   // The scene's trigger: seconds of play (game time, no page open) before the first page, so
   // the pile has landed and the outlined items can be seen.
   float FirstPageDelay = 1.0f;
+  // The outline of the first group while the first page shows: brighter and wider than a held
+  // item's, so the group stands out on the board. Each item gets its own outline back after.
+  host::Color OutlineColor = host::Color::White();
+  float OutlineWidth = 5.0f;  // screen pixels at 1080 pixels of screen width
 
   static bool IsDone();
   static void SetIsDone(bool done);
@@ -40,7 +45,12 @@ class TutorialMode2 : public host::Behaviour {
  private:
   void SetOutlines(bool active);
 
-  std::vector<host::Ref<Item>> outlined_;
+  struct Outlined {
+    host::Ref<Item> item;
+    host::Color color;  // its own outline, given back
+    float width = 0.0f;
+  };
+  std::vector<Outlined> outlined_;
   float playSeconds_ = 0.0f;
   bool started_ = false;  // the first page has been asked for, by the trigger or a caller
 };
