@@ -86,7 +86,7 @@ bool PageBot::Step() {
   }
   if (auto* page = Shown<PowerUpShopPage>("PowerUpShopPage")) {
     if (pressing) return true;
-    if (settings_.buy && Balance() >= PowerUpShopPage::PackPrice(page->_type) &&
+    if (settings_.buy && Balance() >= PowerUpShopPage::PackOf(page->_type).price &&
         Press(*page, "Buy")) {
       ++purchases_;
     } else {

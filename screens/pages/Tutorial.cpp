@@ -3,7 +3,6 @@
 #include "core/GameMode.h"
 #include "core/GamePlay.h"
 #include "core/Item.h"
-#include "core/MainManager.h"
 #include "host/SceneObject.h"
 #include "host/World.h"
 #include "screens/pages/TutorialSupport.h"
@@ -20,9 +19,7 @@ void Tutorial::Start() {
   if (!tutorial::RunStarted()) return;
   TargetItem = nullptr;
   GamePlay* session = GamePlay::Instance();
-  const MainManager* manager = MainManager::Instance();
-  const bool firstLevel = manager != nullptr && manager->CurrentLevelIndex == 0;
-  if ((!firstLevel && IsDone()) || MainManager::CurrentGameMode() != GameMode::Normal) {
+  if (!tutorial::Needed(IS_DONE_KEY, GameMode::Normal)) {
     if (session != nullptr) session->IsTutorial = false;
     host::Destroy(GetObject());
     return;

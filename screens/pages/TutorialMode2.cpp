@@ -3,7 +3,6 @@
 #include "core/GameMode.h"
 #include "core/GamePlay.h"
 #include "core/Item.h"
-#include "core/MainManager.h"
 #include "host/Outline.h"
 #include "host/SceneObject.h"
 #include "host/Time.h"
@@ -25,9 +24,7 @@ void TutorialMode2::Start() {
   }
   if (host::SceneObject* highlight = SlotsHighlight.Get()) highlight->SetActive(false);
   GamePlay* session = GamePlay::Instance();
-  const MainManager* manager = MainManager::Instance();
-  const bool firstLevel = manager != nullptr && manager->CurrentLevelIndex == 0;
-  if ((!firstLevel && IsDone()) || MainManager::CurrentGameMode() != GameMode::Tripple) {
+  if (!tutorial::Needed(IS_DONE_KEY, GameMode::Tripple)) {
     if (session != nullptr) session->IsTutorialMode2 = false;
     host::Destroy(GetObject());
     return;

@@ -2,6 +2,7 @@
 
 #include "core/Core.h"
 #include "core/Item.h"
+#include "core/MainManager.h"
 #include "host/Camera.h"
 #include "host/Canvas.h"
 #include "host/PrefStore.h"
@@ -21,6 +22,12 @@ void SetIsDone(const char* key, bool done) {
 
 bool RunStarted() {
   return Core::Instance() != nullptr;
+}
+
+bool Needed(const char* key, GameMode mode) {
+  const MainManager* manager = MainManager::Instance();
+  const bool firstLevel = manager != nullptr && manager->CurrentLevelIndex == 0;
+  return MainManager::CurrentGameMode() == mode && (firstLevel || !IsDone(key));
 }
 
 host::Vec3 worldToUISpace(const host::Canvas* canvas, const host::Vec3& p) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GameMode.h"
 #include "host/Math.h"
 
 class Item;
@@ -19,6 +20,10 @@ void SetIsDone(const char* key, bool done);
 // The lessons decide nothing while the start-up scene is missing: the play scene was opened on
 // its own and is about to be replaced.
 bool RunStarted();
+
+// The lesson of `mode` stored under `key` is to run in this level: the level is of that mode,
+// and it is the first level or the lesson has never been finished.
+bool Needed(const char* key, GameMode mode);
 
 // A world point as a position on `canvas` where it shows on the screen, through the main
 // camera.

@@ -68,6 +68,8 @@ TEST_P(PowerUpShopTest, BuyingWithExactlyThePriceAddsThePackAndReturnsToPlay) {
   SetCoins(Price());
   int buys = 0;
   Shop().OnBuyDone.Add([&buys] { ++buys; });
+  // The session refreshes its power-up buttons on a purchase.
+  EXPECT_TRUE(Shop().OnBuyDone.Contains(&session, &GamePlay::PowerUpPage_OnBuyDone));
 
   Press(Shop(), "Buy");
   EXPECT_EQ(Coins(), 0);
