@@ -14,6 +14,7 @@
 #include "core/GamePlay.h"
 #include "core/InputManager.h"
 #include "core/PlayPages.h"
+#include "core/PlayTutorials.h"
 #include "core/TutorialPlaces.h"
 #include "core/Wind.h"
 #include "host/Camera.h"
@@ -179,6 +180,7 @@ void BuildGamePlayScene() {
   const BoardParts board = BuildBoardParts(values.parts);
   host::Canvas& hud = BuildPlayHud();
   const StarParts stars = BuildStars(hud);
+  const PlayTutorialParts tutorials = BuildPlayTutorials(board.slots);
   PlayPages& pages = BuildPlayPages(hud);
 
   host::CreateObject("GamePlay").AddConfigured<GamePlay>([&](GamePlay& g) {
@@ -192,6 +194,8 @@ void BuildGamePlayScene() {
     g.StarCombo = stars.starCombo;
     g._starSystem = stars.starSystem;
     g.Pages = &pages;
+    g.TutorialClass = tutorials.pair;
+    g.Tutorial2Class_hand = tutorials.hand;
     // PENDING(board picture): DeckImage, the picture of the board shown in mode Normal.
   });
 

@@ -13,7 +13,9 @@
 #include "screens/CoinSystem.h"
 #include "screens/pages/GameOverPage.h"
 #include "screens/pages/IntroPage.h"
+#include "screens/pages/PowerUpShopPage.h"
 #include "screens/pages/SecondChancePage.h"
+#include "screens/pages/TutorialMode2.h"
 #include "screens/pages/WinPage.h"
 
 namespace plumvale {
@@ -38,13 +40,17 @@ host::Button* ButtonBelow(host::SceneObject& object, const std::string& name) {
   return nullptr;
 }
 
-// A tap on the middle of the page's button `name`; false when it has none.
-bool Press(host::Component& page, const std::string& name) {
-  host::Button* button = ButtonBelow(page.GetObject(), name);
+// A tap on the middle of the button `name` below `object`; false when it has none.
+bool PressOn(host::SceneObject& object, const std::string& name) {
+  host::Button* button = ButtonBelow(object, name);
   host::ScriptedPointer* pointer = host::Engine::Instance().GetInput().Scripted();
   if (button == nullptr || pointer == nullptr) return false;
   pointer->Tap(button->GetRectTransform().ScreenRect().Center());
   return true;
+}
+
+bool Press(host::Component& page, const std::string& name) {
+  return PressOn(page.GetObject(), name);
 }
 
 int32_t Balance() {
@@ -77,6 +83,26 @@ bool PageBot::Step() {
   if (auto* page = Shown<WinPage>("WinPage")) {
     if (!pressing && page->canContune && page->canContuneStarComplete) Press(*page, "Continue");
     return true;
+  }
+  if (auto* page = Shown<PowerUpShopPage>("PowerUpShopPage")) {
+    if (pressing) return true;
+    if (settings_.buy && Balance() >= PowerUpShopPage::PackOf(page->_type).price &&
+        Press(*page, "Buy")) {
+      ++purchases_;
+    } else {
+      Press(*page, "Close");
+    }
+    return true;
+  }
+  // The triple-mode lesson's pages: read, then OK.
+  host::SceneObject* lessonObject = host::Engine::Instance().GetWorld().Find("TutorialMode2");
+  if (auto* lesson =
+          lessonObject != nullptr ? lessonObject->GetComponent<TutorialMode2>() : nullptr) {
+    for (host::SceneObject* page : {lesson->FirstPageObj, lesson->SecondPageObj}) {
+      if (page == nullptr || !page->ActiveInHierarchy()) continue;
+      if (!pressing) PressOn(*page, "Ok");
+      return true;
+    }
   }
   if (auto* page = Shown<IntroPage>("IntroPage")) {
     if (!pressing) Press(*page, "Play");

@@ -6,9 +6,10 @@ namespace plumvale {
 
 // The bot's hand on the pages, a player who wants to get on: Play on the menu's offer of a
 // level, Continue on the win page once its counts are done, and on a second-chance page (out
-// of moves, out of time, the bar full) Buy while the wallet has the price and buying is
-// allowed, else Give up. It presses through the scripted pointer at the buttons' places on
-// the screen, one press at a time, like a finger.
+// of moves, out of time, the bar full) and on the power-up shop Buy while the wallet has the
+// price and buying is allowed, else Give up (Close on the shop); OK on the lesson's pages. It
+// presses through the scripted pointer at the buttons' places on the screen, one press at a time,
+// like a finger.
 class PageBot {
  public:
   struct Settings {

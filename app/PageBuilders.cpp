@@ -8,11 +8,15 @@
 #include "app/GameScenes.h"
 #include "app/PlayHud.h"
 #include "core/Informations.h"
+#include "core/SlotsManager.h"
 #include "host/Animator.h"
 #include "host/AudioSource.h"
 #include "host/Button.h"
 #include "host/Canvas.h"
 #include "host/DataReader.h"
+#include "host/Mesh.h"
+#include "host/MeshBuilder.h"
+#include "host/MeshRenderer.h"
 #include "host/RectTransform.h"
 #include "host/Resources.h"
 #include "host/SceneObject.h"
@@ -29,7 +33,11 @@
 #include "screens/pages/Page.h"
 #include "screens/pages/PauseSystem.h"
 #include "screens/pages/PlayHud.h"
+#include "screens/pages/PowerUpShopPage.h"
 #include "screens/pages/SecondChancePage.h"
+#include "screens/pages/Tutorial.h"
+#include "screens/pages/TutorialMode2.h"
+#include "screens/pages/TutorialMode2_Hand.h"
 #include "screens/pages/WinPage.h"
 
 namespace plumvale {
@@ -345,6 +353,28 @@ P& BuildSecondChancePage(const std::string& name, host::Canvas& canvas, const Da
   return *page;
 }
 
+PowerUpShopPage& BuildPowerUpShopPage(host::Canvas& canvas, const DataReader& data,
+                                      const Palette& palette) {
+  auto [page, parts] = MakePage<PowerUpShopPage>("PowerUpShopPage", canvas, data, palette);
+  PowerUpShopPage* shop = page;
+  const Color text = palette.Get("Text", data);
+  // The picture, name, description, pack size and price come from the economy table when the
+  // page opens.
+  page->TitleText = parts.title;
+  page->IconImage = &Picture("Icon", *parts.panel, data.Object("Icon"), "");
+  page->CountText = &Label("Count", *parts.panel, data.Object("Count"), text);
+  page->DescText = &Label("Desc", *parts.panel, data.Object("Desc"), text);
+  const DataReader buyData = data.Object("Buy");
+  host::Button& buy =
+      PageButton("Buy", *parts.panel, buyData, palette, [shop] { shop->OnButtonClick(); });
+  page->BuyButtonText = &CoinPrice(buy.GetObject(), buyData, palette.Get("ButtonText", data));
+  const DataReader closeData = data.Object("Close");
+  host::Button& close =
+      PageButton("Close", *parts.panel, closeData, palette, [shop] { shop->OnCloseButtonClick(); });
+  Picture("Icon", close.GetObject(), closeData.Object("Icon"), "close");
+  return *page;
+}
+
 // Every page starts hidden.
 void HideAll(std::initializer_list<Page*> pages) {
   for (Page* page : pages) page->Hide();
@@ -368,7 +398,8 @@ PlayPages& BuildPlayPages(host::Canvas& hudCanvas) {
                                                       data.Object("OutOfMovesPage"), palette);
   auto& time = BuildSecondChancePage<OutOfTimePage>("OutOfTimePage", canvas,
                                                     data.Object("OutOfTimePage"), palette);
-  HideAll({hud.pause->_page, &win, &gameOver, &moves, &time});
+  PowerUpShopPage& shop = BuildPowerUpShopPage(canvas, data.Object("PowerUpShopPage"), palette);
+  HideAll({hud.pause->_page, &win, &gameOver, &moves, &time, &shop});
 
   return host::CreateObject("GamePlayPages").AddConfigured<GamePlayPages>([&](GamePlayPages& p) {
     p._gameTimePage = hud.clock;
@@ -377,7 +408,107 @@ PlayPages& BuildPlayPages(host::Canvas& hudCanvas) {
     p._outOfMovesPage = &moves;
     p._outOfTimePage = &time;
     p._pauseSystem = hud.pause;
+    p._powerUpShopPage = &shop;
   });
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The lessons.
+
+// A lesson's page: a panel ("Panel") with an optional "Title" and its "Text". A banner lets the
+// pointer through to the board; a page with a button holds the game itself.
+SceneObject& LessonPage(const std::string& name, SceneObject& parent, const DataReader& data,
+                        const Palette& palette, bool catchesPointer) {
+  SceneObject& panel = UiObject(name, parent, ReadRect(data.Object("Panel")));
+  panel.AddComponent<host::UIImage>(host::UIImageDef{
+      .sprite = "panel", .color = palette.Get("Panel", data), .raycastTarget = catchesPointer});
+  if (data.Has("Title")) Label("Title", panel, data.Object("Title"), palette.Get("Title", data));
+  Label("Text", panel, data.Object("Text"), palette.Get("Text", data));
+  panel.AddComponent<host::Animator>("Page");  // pops in each time it shows
+  panel.SetActive(false);
+  return panel;
+}
+
+// A picture that follows an item: its rectangle (the pivot is the point over the item), sprite
+// "Sprite", palette "Color" and looping animation "Controller".
+host::RectTransform& Follower(const std::string& name, SceneObject& parent, const DataReader& data,
+                              const Palette& palette) {
+  host::UIImage& picture =
+      Picture(name, parent, data, data.String("Sprite"), palette.Of(data, "Text"));
+  picture.GetObject().AddComponent<host::Animator>(data.String("Controller"));
+  picture.GetObject().SetActive(false);
+  return picture.GetRectTransform();
+}
+
+// A bright rim just under the slot bar's ground, a margin wider all round: the bar lit up.
+host::SceneObject* SlotsHighlight(const SlotsManager* slots, const DataReader& data) {
+  host::SceneObject* ground = slots != nullptr ? slots->Ground.Get() : nullptr;
+  const host::MeshRenderer* groundMesh =
+      ground != nullptr ? ground->GetComponent<host::MeshRenderer>() : nullptr;
+  if (groundMesh == nullptr || groundMesh->GetMesh() == nullptr) return nullptr;
+  const host::Bounds bar = groundMesh->GetMesh()->bounds;
+  const float margin = data.FloatIn("Margin", 0.0f, 10.0f);
+  const host::Vec3 size = bar.Size() + host::Vec3(2.0f * margin, -0.02f, 2.0f * margin);
+  SceneObject& rim = host::CreateObject("SlotsHighlight", &ground->GetTransform());
+  rim.GetTransform().SetLocalPosition(bar.center - host::Vec3(0.0f, 0.02f, 0.0f));
+  rim.AddComponent<host::MeshRenderer>(host::MeshRendererDef{
+      .mesh = host::MeshBuilder::Share(host::MeshBuilder::Box(size), "SlotsHighlight"),
+      .color = data.Member("Color").AsColor()});
+  rim.SetActive(false);
+  return &rim;
+}
+
+}  // namespace
+
+PlayTutorialParts BuildPlayTutorials(const SlotsManager* slots) {
+  const auto& values = host::Resources::Load<SceneDocument>("scenes/GamePlay");
+  const DataReader scene(values.document, host::Resources::PathOf("scenes/GamePlay").string());
+  const DataReader data = scene.Object("Tutorials");
+  const Palette palette(data.Object("Colors"));
+  host::Canvas& canvas = MakeCanvas("Tutorials", data.Int("SortOrder"));
+  SceneObject& top = canvas.GetObject();
+  PlayTutorialParts parts;
+
+  // Mode Normal: banners over the board and a glow on the item to pick next.
+  SceneObject& pair = UiObject("Tutorial", top, Stretched());
+  host::RectTransform& glow = Follower("Glow", pair, data.Object("Glow"), palette);
+  SceneObject& first = LessonPage("FirstPage", pair, data.Object("FirstPage"), palette, false);
+  SceneObject& second = LessonPage("SecondPage", pair, data.Object("SecondPage"), palette, false);
+  parts.pair = &pair.AddConfigured<Tutorial>([&](Tutorial& t) {
+    t.FirstPage = &first;
+    t.SecondPage = &second;
+    t.ObjectGlowObj = &glow.GetObject();
+    t.ObjectGlowRect = &glow;
+    t.MyCanvas = &canvas;
+  });
+
+  // The hand of the first triple level, under the lesson's pages.
+  SceneObject& hand = UiObject("TutorialMode2_Hand", top, Stretched());
+  host::RectTransform& finger = Follower("Hand", hand, data.Object("Hand"), palette);
+  parts.hand = &hand.AddConfigured<TutorialMode2_Hand>([&](TutorialMode2_Hand& h) {
+    h.Hand = &finger;
+    h.MyCanvas = &canvas;
+  });
+
+  // Mode Tripple: two pages with an OK each, the first group outlined, then the bar lit.
+  SceneObject& triple = UiObject("TutorialMode2", top, Stretched());
+  TutorialMode2& lesson = triple.AddComponent<TutorialMode2>();
+  TutorialMode2* mode2 = &lesson;
+  const DataReader firstData = data.Object("Mode2FirstPage");
+  SceneObject& page1 = LessonPage("FirstPageObj", triple, firstData, palette, true);
+  PageButton("Ok", page1, firstData.Object("Ok"), palette, [mode2] { mode2->FirstPageOkClick(); });
+  const DataReader secondData = data.Object("Mode2SecondPage");
+  SceneObject& page2 = LessonPage("SecondPageObj", triple, secondData, palette, true);
+  PageButton("Ok", page2, secondData.Object("Ok"), palette, [mode2] { mode2->SecondPageOk(); });
+  lesson.FirstPageObj = &page1;
+  lesson.SecondPageObj = &page2;
+  lesson.SlotsHighlight = SlotsHighlight(slots, data.Object("SlotsHighlight"));
+  lesson.FirstPageDelay = data.FloatIn("Mode2FirstPageDelay", 0.0f, 60.0f);
+  lesson.OutlineColor = palette.Get("Outline", data);
+  lesson.OutlineWidth = data.FloatIn("Mode2OutlineWidth", 0.0f, 100.0f);
+  return parts;
 }
 
 void BuildMenuPages() {

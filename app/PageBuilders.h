@@ -1,6 +1,9 @@
 #pragma once
 
+class PairTutorial;
 class PlayPages;
+class PointingHand;
+class SlotsManager;
 namespace host {
 class Canvas;
 }
@@ -12,6 +15,16 @@ namespace plumvale {
 // pause button, and the pages' canvas (pause page, win page, game-over page, out-of-moves and
 // out-of-time pages). Returns the component through which the session reaches them.
 PlayPages& BuildPlayPages(host::Canvas& hud);
+
+// The lessons of the first level, from section "Tutorials" of the play scene's values, on a
+// canvas of their own between the HUD and the pages: the pair-mode pages and glow, the
+// triple-mode pages (the bar of `slots` lit on the second), and the pointing hand. Each decides
+// at its start whether it is needed and removes itself when not.
+struct PlayTutorialParts {
+  PairTutorial* pair = nullptr;
+  PointingHand* hand = nullptr;
+};
+PlayTutorialParts BuildPlayTutorials(const SlotsManager* slots);
 
 // The menu's intro page and what offers it the next level, from data/scenes/Menu.json.
 void BuildMenuPages();

@@ -14,6 +14,7 @@
 #include "core/LevelDataBase.h"
 #include "core/MainManager.h"
 #include "core/PlayPages.h"
+#include "core/PlayTutorials.h"
 #include "core/Scenes.h"
 #include "core/SlotsManager.h"
 #include "core/StarCombo.h"
@@ -37,6 +38,7 @@ void GamePlay::OnCreate() {
 void GamePlay::OnDestroy() {
   // The pages' buy handlers are member calls on this controller; they go with it.
   if (PlayPages* p = Pages.Get()) {
+    p->PowerUpPage_OnBuyDone().Remove(this, &GamePlay::PowerUpPage_OnBuyDone);
     p->OutOfMovesPage_OnBuyDone().Remove(this, &GamePlay::OutOfMovesPage_OnBuyDone);
     p->OutOfTimePage_OnBuyDone().Remove(this, &GamePlay::OutOfTimePage_OnBuyDone);
   }
@@ -100,8 +102,9 @@ void GamePlay::Init() {
     } else {
       p->GameTimePage_Active();
     }
-    // PENDING(shop page): subscribe PowerUpPage_OnBuyDone to the shop page's OnBuyDone.
     // Removed first, so a second Init subscribes each handler once.
+    p->PowerUpPage_OnBuyDone().Remove(this, &GamePlay::PowerUpPage_OnBuyDone);
+    p->PowerUpPage_OnBuyDone().Add(this, &GamePlay::PowerUpPage_OnBuyDone);
     p->OutOfMovesPage_OnBuyDone().Remove(this, &GamePlay::OutOfMovesPage_OnBuyDone);
     p->OutOfMovesPage_OnBuyDone().Add(this, &GamePlay::OutOfMovesPage_OnBuyDone);
     p->OutOfTimePage_OnBuyDone().Remove(this, &GamePlay::OutOfTimePage_OnBuyDone);
@@ -132,10 +135,7 @@ void GamePlay::BuildMatch(int32_t id, const std::string& templateName,
 
 std::vector<host::Vec3> GamePlay::getRandomSpotes(int count) {
   std::vector<host::Vec3> spots;
-  const MainManager* manager = MainManager::Instance();
-  const bool tutorial =
-      manager != nullptr && manager->CurrentLevel != nullptr && manager->CurrentLevel->IsTutorial;
-  if (tutorial && !_tutorialPlaces.empty()) {
+  if (IsTutorialLevel() && !_tutorialPlaces.empty()) {
     const size_t index = static_cast<size_t>(_tutorialIndexItems) % _tutorialPlaces.size();
     host::Log::Info(fmt::format("Tutorial place {}", _tutorialIndexItems));
     const host::Vec3 p = _tutorialPlaces[index];
@@ -179,16 +179,24 @@ void GamePlay::calculateGameTime() {
 void GamePlay::StartGame() {
   host::Physics::SetGravity(gravityTemp);
   CurrentState = GameState::GamePlay;
-  // PENDING(tutorials): the pair tutorial's first page, and the hand pointing at the first item
-  // of the last match on a tutorial level.
+  if (IsTutorial) {
+    if (PairTutorial* tutorial = TutorialClass.Get()) tutorial->ShowFirstPage();
+  }
+  if (IsTutorialLevel() && !Matches.empty() && !Matches.back().Items.empty()) {
+    if (PointingHand* hand = Tutorial2Class_hand.Get())
+      hand->SetTarget(Matches.back().Items[0].Get());
+  }
+}
+
+bool GamePlay::IsTutorialLevel() {
+  const MainManager* manager = MainManager::Instance();
+  return manager != nullptr && manager->CurrentLevel != nullptr &&
+         manager->CurrentLevel->IsTutorial;
 }
 
 void GamePlay::Update() {
   if (CurrentState != GameState::GamePlay) return;
-  const MainManager* manager = MainManager::Instance();
-  const bool tutorialLevel =
-      manager != nullptr && manager->CurrentLevel != nullptr && manager->CurrentLevel->IsTutorial;
-  if (!IsTutorial && !IsTutorialMode2 && !tutorialLevel) {
+  if (!IsTutorial && !IsTutorialMode2 && !IsTutorialLevel()) {
     if (_gameTime > 0.0f) {
       _gameTime -= host::Time::DeltaTime();
     } else if (!_goldenTimeIsOver) {
@@ -203,6 +211,9 @@ void GamePlay::TapOnItem(Item* i1) {
   if (i1 == nullptr) return;
   switch (MainManager::CurrentGameMode()) {
     case GameMode::Tripple:
+      if (IsTutorialLevel()) {
+        if (PointingHand* hand = Tutorial2Class_hand.Get()) hand->SetTarget(nullptr);
+      }
       if (m_slots != nullptr) m_slots->TapOnItem(i1);
       return;
     case GameMode::Normal:
@@ -269,11 +280,16 @@ void GamePlay::PowerUpPage_OnBuyDone() {
 }
 
 void GamePlay::OpenPowerUpShop(PowerUp pType) {
-  (void)pType;  // PENDING(shop page): opens the page for pType
+  PlayPages* p = Pages.Get();
+  if (p == nullptr) return;
+  const GameState before = CurrentState;
   CurrentState = GameState::PowerUpShop;
-  // PENDING(shop page): open it here with a close that returns to GamePlay; until then the
-  // shop closes at once.
-  CurrentState = GameState::GamePlay;
+  const bool opened = p->PowerUpPage_Active(pType, [this] {
+    // Only from the shop's own state: a page that took over meanwhile (out of moves) keeps its.
+    if (CurrentState == GameState::PowerUpShop) CurrentState = GameState::GamePlay;
+  });
+  // Declined (another page holds the game): no close will come, so the state is given back.
+  if (!opened) CurrentState = before;
 }
 
 void GamePlay::ItemMatched(int32_t index, const host::Vec3& p) {

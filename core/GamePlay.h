@@ -15,7 +15,9 @@
 class GamePlayStarSystem;
 class Item;
 class Hole;
+class PairTutorial;
 class PlayPages;
+class PointingHand;
 class SlotsManager;
 class StarCombo;
 namespace host {
@@ -95,6 +97,9 @@ class GamePlay : public SceneController {
   // The clock and the pages that end a level or sell a second chance; none in a scene built
   // without them, where those steps do nothing.
   host::Ref<PlayPages> Pages;
+  // The lessons of the first level: they remove themselves when done or not needed.
+  host::Ref<PairTutorial> TutorialClass;        // mode Normal: pages and a glow
+  host::Ref<PointingHand> Tutorial2Class_hand;  // mode Tripple: the hand until the first tap
   float SpawnHeight = 2.0f;
   bool IsPuase = false;
   bool IsTutorial = false;
@@ -145,6 +150,9 @@ class GamePlay : public SceneController {
 
   // Seconds left as the clock shows them: the nearest whole number, halves to even.
   int32_t ShownSeconds() const { return host::RoundToInt(_gameTime); }
+
+  // The running level is marked as a tutorial in the catalogue: fixed drop places, no clock.
+  static bool IsTutorialLevel();
 
   static std::string GetTimeString(int32_t totalSeconds);
   static float GetEaseFlow(float flow, RiroEaseMode ease);

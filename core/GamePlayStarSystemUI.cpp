@@ -118,14 +118,8 @@ host::Routine GamePlayStarSystemUI::ShowStarToBoard(host::Vec3 spawnPoint, int32
 }
 
 host::Vec3 GamePlayStarSystemUI::worldToUISpace(const host::Vec3& worldPos) const {
-  const host::Vec2 screen = host::UI::WorldToScreenPoint(_camera, worldPos);
-  if (_canvas == nullptr) return host::Vec3(screen, 0.0f);
-  const host::RectTransform& area = _canvas->GetRectTransform();
-  // A screen-space canvas is seen by no camera of its own.
-  const std::optional<host::Vec2> local =
-      host::UI::ScreenPointToLocalPointInRectangle(area, screen, nullptr);
-  if (!local) return host::Vec3(screen, 0.0f);
-  return area.TransformPoint(host::Vec3(*local, 0.0f));
+  return host::UI::WorldToCanvasPosition(
+      _camera, _canvas != nullptr ? &_canvas->GetRectTransform() : nullptr, worldPos);
 }
 
 void GamePlayStarSystemUI::PinComboSlider() {

@@ -4,6 +4,7 @@
 #include "core/HoleDestoyer.h"
 #include "core/HoleParticle.h"
 #include "core/Item.h"
+#include "core/PlayTutorials.h"
 #include "host/Animator.h"
 #include "host/Collider.h"
 #include "host/Log.h"
@@ -56,8 +57,8 @@ void Hole::_AddItem(Item* item) {
     item->RereveForHole(*_place1);
     item->OnGrab().Add(this, &Hole::Item_OnGrab);
     SfxsManager::PlayEffect(&SfxsManager::DropInHole);
-    // PENDING(tutorials): with the pair tutorial running (InTutorial()), its second page points
-    // at the other item of the pair, session->GetSisterItem(item).
+    if (PairTutorial* tutorial = RunningTutorial())
+      tutorial->ShowSecondPage(GamePlay::Instance()->GetSisterItem(item));
     return;
   }
   SecondItem = item;
@@ -67,16 +68,19 @@ void Hole::_AddItem(Item* item) {
   item->GoingToMatch(false);
   StartRoutine(_matching(first, item));
   SfxsManager::PlayEffect(&SfxsManager::Matched);
-  // PENDING(tutorials): with the pair tutorial running (InTutorial()), its Deactive() ends the
-  // lesson here.
+  if (PairTutorial* tutorial = RunningTutorial()) tutorial->Deactive();
 }
 
 void Hole::Item_OnGrab(Item* obj) {
   if (obj == nullptr || obj != FirstItem.Get()) return;
   obj->OnGrab().Remove(this, &Hole::Item_OnGrab);
   FirstItem = nullptr;
-  // PENDING(tutorials): with the pair tutorial running (InTutorial()), its first page shows
-  // again here.
+  if (PairTutorial* tutorial = RunningTutorial()) tutorial->ShowFirstPage();
+}
+
+PairTutorial* Hole::RunningTutorial() {
+  GamePlay* session = GamePlay::Instance();
+  return session != nullptr && session->IsTutorial ? session->TutorialClass.Get() : nullptr;
 }
 
 host::Routine Hole::_matching(host::Ref<Item> i1, host::Ref<Item> i2) {

@@ -10,6 +10,7 @@
 class HoleDestoyer;
 class HoleParticle;
 class Item;
+class PairTutorial;
 namespace host {
 class Animator;
 class Collider;
@@ -67,6 +68,8 @@ class Hole : public host::Behaviour {
  private:
   void _AddItem(Item* item);
   host::Routine _matching(host::Ref<Item> i1, host::Ref<Item> i2);
+  // The pair-mode lesson while it runs, else null.
+  static PairTutorial* RunningTutorial();
   HoleDestoyer* GetFreeDestroyer() const;
   HoleParticle* GetFreeParticle() const;
 };

@@ -6,6 +6,7 @@
 #include "host/Behaviour.h"
 #include "host/Event.h"
 
+enum class PowerUp;
 struct WinReward;
 
 // The pages of the play screen as the session reaches them: the clock, the win page, and the
@@ -35,4 +36,10 @@ class PlayPages : public host::Behaviour {
   virtual host::Event<>& OutOfMovesPage_OnBuyDone() = 0;
   virtual void OutOfTimePage_Active(std::function<void()> onClose) = 0;
   virtual host::Event<>& OutOfTimePage_OnBuyDone() = 0;
+
+  // The power-up shop, opened for one power-up with a close callback. It declines while another
+  // page holds the game (the session's IsPuase): false, and `onClose` never runs. OnBuyDone is
+  // raised after a pack is bought, before the page closes.
+  virtual bool PowerUpPage_Active(PowerUp type, std::function<void()> onClose) = 0;
+  virtual host::Event<>& PowerUpPage_OnBuyDone() = 0;
 };

@@ -153,6 +153,16 @@ Vec2 UI::WorldToScreenPoint(const Camera* camera, const Vec3& world) {
   return camera != nullptr ? Vec2(camera->WorldToScreenPoint(world)) : Vec2(world);
 }
 
+Vec3 UI::WorldToCanvasPosition(const Camera* camera, const RectTransform* canvas,
+                               const Vec3& world) {
+  const Vec2 screen = WorldToScreenPoint(camera, world);
+  if (canvas == nullptr) return Vec3(screen, 0.0f);
+  // A screen-space canvas is seen by no camera of its own.
+  const std::optional<Vec2> local = ScreenPointToLocalPointInRectangle(*canvas, screen, nullptr);
+  if (!local) return Vec3(screen, 0.0f);
+  return canvas->TransformPoint(Vec3(*local, 0.0f));
+}
+
 void UI::ForceLayout() {
   State().Layout();
 }

@@ -39,6 +39,11 @@ class UI {
                                            const Camera* camera = nullptr);
   // A world point as a screen point: through the camera, or as it is with none.
   static Vec2 WorldToScreenPoint(const Camera* camera, const Vec3& world);
+  // Where a world point seen by `camera` shows on a screen-space canvas, as a point of the
+  // canvas's world space (what a picture that should sit over it is placed at). Without a
+  // canvas, or with one edge-on to the view, the screen point itself.
+  static Vec3 WorldToCanvasPosition(const Camera* camera, const RectTransform* canvas,
+                                    const Vec3& world);
 
   // Lays every canvas out now (the UI pass does so once at the start of a frame).
   static void ForceLayout();

@@ -7,6 +7,7 @@
 #include "screens/pages/GameOverPage.h"
 #include "screens/pages/GameTimePage.h"
 #include "screens/pages/PauseSystem.h"
+#include "screens/pages/PowerUpShopPage.h"
 #include "screens/pages/SecondChancePage.h"
 #include "screens/pages/WinPage.h"
 
@@ -56,10 +57,19 @@ host::Event<>& GamePlayPages::OutOfTimePage_OnBuyDone() {
   return _outOfTimePage != nullptr ? _outOfTimePage->OnBuyDone : noPage_;
 }
 
+bool GamePlayPages::PowerUpPage_Active(PowerUp type, std::function<void()> onClose) {
+  return _powerUpShopPage != nullptr && _powerUpShopPage->Active(type, std::move(onClose));
+}
+
+host::Event<>& GamePlayPages::PowerUpPage_OnBuyDone() {
+  return _powerUpShopPage != nullptr ? _powerUpShopPage->OnBuyDone : noPage_;
+}
+
 void GamePlayPages::OnBackKey() {
   if (_pauseSystem != nullptr && _pauseSystem->OnBackKey()) return;
-  for (Page* page : {static_cast<Page*>(_outOfMovesPage), static_cast<Page*>(_outOfTimePage),
-                     static_cast<Page*>(_gameOverPage), static_cast<Page*>(_winPage)}) {
+  for (Page* page : {static_cast<Page*>(_powerUpShopPage), static_cast<Page*>(_outOfMovesPage),
+                     static_cast<Page*>(_outOfTimePage), static_cast<Page*>(_gameOverPage),
+                     static_cast<Page*>(_winPage)}) {
     if (page != nullptr && page->IsShown()) {
       page->OnBackKey();  // the win page has no close button: Escape does nothing there
       return;

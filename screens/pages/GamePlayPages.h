@@ -10,11 +10,12 @@ class GameTimePage;
 class OutOfMovesPage;
 class OutOfTimePage;
 class PauseSystem;
+class PowerUpShopPage;
 class WinPage;
 
 // The pages of the play screen, as the session reaches them, and the desktop's Escape key:
 // it closes the open page that has a close button (resume on the pause page, give up on the
-// pages of a lost level), and pauses a level in play when no page is open.
+// pages of a lost level, close on the shop), and pauses a level in play when no page is open.
 class GamePlayPages : public PlayPages {
  public:
   GameTimePage* _gameTimePage = nullptr;
@@ -23,6 +24,7 @@ class GamePlayPages : public PlayPages {
   OutOfMovesPage* _outOfMovesPage = nullptr;
   OutOfTimePage* _outOfTimePage = nullptr;
   PauseSystem* _pauseSystem = nullptr;
+  PowerUpShopPage* _powerUpShopPage = nullptr;
 
   void GameTimePage_Active() override;
   void GameTimePage_Hide() override;
@@ -35,6 +37,8 @@ class GamePlayPages : public PlayPages {
   host::Event<>& OutOfMovesPage_OnBuyDone() override;
   void OutOfTimePage_Active(std::function<void()> onClose) override;
   host::Event<>& OutOfTimePage_OnBuyDone() override;
+  bool PowerUpPage_Active(PowerUp type, std::function<void()> onClose) override;
+  host::Event<>& PowerUpPage_OnBuyDone() override;
 
   // Escape, or the phone's back button.
   void OnBackKey();

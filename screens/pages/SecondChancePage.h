@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/Event.h"
-#include "screens/pages/Page.h"
+#include "screens/pages/HoldingPage.h"
 
 namespace host {
 class UIImage;
@@ -15,31 +15,23 @@ class UIText;
 // A page that sells a second chance when the moves or the time have run out: buy, or give up.
 // Its close step calls the opener's close callback either way; the opener finds moves or
 // seconds left after a purchase and plays on, and leaves for the menu otherwise.
-class SecondChancePage : public Page {
+class SecondChancePage : public HoldingPage {
  public:
   host::UIImage* IconImage = nullptr;  // the moves page's
   host::UIText* BuyButtonText = nullptr;
   host::UIText* CountText = nullptr;
   host::Event<> OnBuyDone;  // raised after a successful purchase, before the page closes
-  std::function<void()> _onClose;
 
   void Active(std::function<void()> onClose);
   void Deactive() { Hide(); }
-  // Buy.
+  // Buy. Giving up is the close button.
   void OnButtonClick();
-  // Give up.
-  void OnCloseButtonClick();
-
-  bool OnBackKey() override;
 
  protected:
   // The page's figures from the economy table.
   virtual int32_t Price() const = 0;
   virtual int32_t Count() const = 0;
   virtual std::string Icon() const { return {}; }
-
- private:
-  void _close();
 };
 
 // More moves (mode Normal), for MOVE_BUY_PRICE coins.

@@ -41,6 +41,7 @@
 #include "host/Screen.h"
 #include "host/ScriptedPointer.h"
 #include "host/Time.h"
+#include "host/World.h"
 #include "host/backends/headless/HeadlessAudio.h"
 #include "screens/BlackPage.h"
 #include "support/EngineFixture.h"
@@ -130,7 +131,21 @@ class GameTest : public testing_support::EngineTest {
     const bool built = RunUntil(
         [] { return GamePlay::Instance() != nullptr && !GamePlay::Instance()->Matches.empty(); });
     EXPECT_TRUE(built) << "the play scene never built level " << index;
+    if (built && !withLessons) SkipLessons(*GamePlay::Instance());
     return *GamePlay::Instance();
+  }
+
+  // The first level's lessons hold the board for themselves (pages that stop input, no clock):
+  // a test of anything else plays without them; a test of the lessons sets this first.
+  bool withLessons = false;
+
+  // Takes the lessons out of the running play scene, as a scene built without them.
+  void SkipLessons(GamePlay& session) {
+    for (const char* name : {"Tutorial", "TutorialMode2", "TutorialMode2_Hand"}) {
+      if (host::SceneObject* lesson = engine->GetWorld().Find(name)) host::Destroy(*lesson);
+    }
+    session.IsTutorial = false;
+    session.IsTutorialMode2 = false;
   }
 
   // As OpenLevel, then past the intro and `settle` seconds of falling.

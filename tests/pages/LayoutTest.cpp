@@ -109,7 +109,8 @@ TEST_P(LayoutTest, TheHudIsOnTheScreenAndClearOfTheBoard) {
 TEST_P(LayoutTest, EveryPageIsWholeOnTheScreen) {
   GamePlay& session = StartKinds(6, GetParam().mode);
   session.CurrentState = GameState::Win;  // nothing runs on while the pages are looked at
-  std::vector<Page*> pages = {Pause()._page, &Win(), &GameOver(), &OutOfMoves(), &OutOfTime()};
+  std::vector<Page*> pages = {Pause()._page, &Win(),       &GameOver(),
+                              &OutOfMoves(), &OutOfTime(), PlayPages()._powerUpShopPage};
   for (Page* page : pages) {
     page->Show();
     Frames(1);
@@ -118,6 +119,31 @@ TEST_P(LayoutTest, EveryPageIsWholeOnTheScreen) {
     EXPECT_TRUE(Inside(frame, Screen())) << page->GetObject().Name() << " at " << Text(frame);
     ExpectShownPartsInside(panel, frame, page->GetObject().Name());
     page->Hide();
+  }
+}
+
+// The lesson's pages of the mode: whole on the screen, their texts and buttons on them, and
+// clear of the HUD's counters and pause button.
+TEST_P(LayoutTest, TheLessonPagesAreWholeOnTheScreenAndClearOfTheHud) {
+  withLessons = true;
+  StartKinds(3, GetParam().mode);
+  host::SceneObject& chip = Clock().GetTransform().Parent()->GetObject();
+  host::SceneObject& pause = *page_test::FindBelow(*Pause()._parentObject, "PauseButton");
+  host::SceneObject* lessons = host::Engine::Instance().GetWorld().Find("Tutorials");
+  ASSERT_NE(lessons, nullptr);
+  const bool pairs = GetParam().mode == GameMode::Normal;  // the other mode's lesson is gone
+  for (const char* name :
+       {pairs ? "FirstPage" : "FirstPageObj", pairs ? "SecondPage" : "SecondPageObj"}) {
+    host::SceneObject* page = page_test::FindBelow(*lessons, name);
+    ASSERT_NE(page, nullptr) << name;
+    page->SetActive(true);
+    Frames(1);
+    const host::Rect frame = RectOf(*page);
+    EXPECT_TRUE(Inside(frame, Screen())) << name << " at " << Text(frame);
+    EXPECT_FALSE(Overlap(frame, RectOf(chip))) << name << " over the HUD's middle";
+    EXPECT_FALSE(Overlap(frame, RectOf(pause))) << name << " over the pause button";
+    ExpectShownPartsInside(*page, frame, name);
+    page->SetActive(false);
   }
 }
 

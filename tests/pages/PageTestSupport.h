@@ -26,6 +26,7 @@
 #include "screens/pages/IntroPage.h"
 #include "screens/pages/NextLevelOffer.h"
 #include "screens/pages/PauseSystem.h"
+#include "screens/pages/PowerUpShopPage.h"
 #include "screens/pages/SecondChancePage.h"
 #include "screens/pages/WinPage.h"
 
