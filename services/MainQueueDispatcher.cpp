@@ -33,7 +33,7 @@ void MainQueueDispatcher::Invoke(Action action) {
   // threw; an action dropped unrun breaks the promise instead.
   auto done = std::make_shared<std::promise<void>>();
   std::future<void> ran = done->get_future();
-  InvokeAsync([done, action = std::move(action)] {
+  InvokeAsync([done = std::move(done), action = std::move(action)] {
     try {
       action();
       done->set_value();

@@ -51,13 +51,4 @@ class SingletonMap {
   static const std::vector<SingletonMapEntry>* EntriesOf(const std::type_info& type);
 };
 
-// The registry's look-up under its usual name.
-class Singleton {
- public:
-  template <class T>
-  static T* GetInstance(const std::string& name = {}) {
-    return SingletonMap::GetInstance<T>(name);
-  }
-};
-
 }  // namespace BrindleGames
