@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "host/Errors.h"
 #include "host/PrefStore.h"
 
 namespace Brindle {
@@ -41,14 +42,24 @@ void ApplicationInfo::AutoSetup() {
 }
 
 std::string UserIdentity::UniqueIdentifier() {
-  std::string stored = host::Prefs::GetString(IDENTIFIER_KEY);
-  if (!stored.empty()) return stored;
+  try {
+    std::string stored = host::Prefs::GetString(IDENTIFIER_KEY);
+    if (!stored.empty()) return stored;
+    stored = NewIdentifier();
+    host::Prefs::SetString(IDENTIFIER_KEY, stored);
+    return stored;
+  } catch (const host::Error&) {
+    // A store that cannot be opened is the program's to report (it stops on it); the run
+    // meanwhile has an identifier of its own.
+    return NewIdentifier();
+  }
+}
+
+std::string UserIdentity::NewIdentifier() {
   std::random_device entropy;
   std::uniform_int_distribution<uint32_t> word;
-  stored = fmt::format("{:08x}{:08x}{:08x}{:08x}", word(entropy), word(entropy), word(entropy),
-                       word(entropy));
-  host::Prefs::SetString(IDENTIFIER_KEY, stored);
-  return stored;
+  return fmt::format("{:08x}{:08x}{:08x}{:08x}", word(entropy), word(entropy), word(entropy),
+                     word(entropy));
 }
 
 }  // namespace Brindle

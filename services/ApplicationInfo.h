@@ -27,6 +27,9 @@ class UserIdentity {
  public:
   static constexpr const char* IDENTIFIER_KEY = "deviceUniqueIdentifier";
   static std::string UniqueIdentifier();
+
+ private:
+  static std::string NewIdentifier();
 };
 
 }  // namespace Brindle

@@ -5,6 +5,7 @@
 #include "ServicesFixture.h"
 #include "host/Errors.h"
 #include "host/Log.h"
+#include "services/ApplicationInfo.h"
 #include "services/BuildInfo.h"
 #include "services/GameContext.h"
 #include "services/GlobalContext.h"
@@ -145,6 +146,22 @@ TEST_F(ServiceLogTest, ATagIsPrintedThroughItsTextForm) {
   Brindle::Log::Verbose(feature, "ready");
   ASSERT_EQ(logs.Messages().size(), 1u);
   EXPECT_NE(logs.Messages()[0].text.find("CountingFeature:</b> ready"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+class ApplicationInfoTest : public testing_support::ServicesTest {};
+
+TEST_F(ApplicationInfoTest, TheContextCapturesTheApplicationAndAStableDeviceIdentifier) {
+  ASSERT_TRUE(Brindle::ApplicationInfo::IsSet());
+  EXPECT_EQ(Brindle::ApplicationInfo::AppName(), Brindle::ApplicationInfo::APPLICATION_IDENTIFIER);
+  EXPECT_EQ(Brindle::ApplicationInfo::Version(), PLUMVALE_VERSION);
+  EXPECT_EQ(Brindle::ApplicationInfo::Udid().size(), 32u);
+  EXPECT_EQ(Brindle::UserIdentity::UniqueIdentifier(), Brindle::ApplicationInfo::Udid());
+  EXPECT_EQ(host::Prefs::GetString(Brindle::UserIdentity::IDENTIFIER_KEY),
+            Brindle::ApplicationInfo::Udid());
 }
 
 }  // namespace
