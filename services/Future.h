@@ -111,23 +111,11 @@ class Future final : public IFuture<T>, public std::enable_shared_from_this<Futu
   std::exception_ptr Error() const override { return _Error; }
 
   Future& OnSuccess(FutureCallback<T> callback) override {
-    const FutureState state = State();
-    if (state == FutureState::Success) {
-      CallNowOrPost(std::move(callback));
-    } else if (state != FutureState::Error) {
-      AddOnce(_SuccessCallbacks, callback);
-    }
-    return *this;
+    return Register(FutureState::Success, _SuccessCallbacks, std::move(callback));
   }
 
   Future& OnError(FutureCallback<T> callback) override {
-    const FutureState state = State();
-    if (state == FutureState::Error) {
-      CallNowOrPost(std::move(callback));
-    } else if (state != FutureState::Success) {
-      AddOnce(_ErrorCallbacks, callback);
-    }
-    return *this;
+    return Register(FutureState::Error, _ErrorCallbacks, std::move(callback));
   }
 
   Future& OnComplete(FutureCallback<T> callback) override {
@@ -142,6 +130,19 @@ class Future final : public IFuture<T>, public std::enable_shared_from_this<Futu
   }
 
  private:
+  // A callback for one outcome: called (or posted) at once when the future has it, kept until
+  // it comes while pending, dropped when the other outcome came.
+  Future& Register(FutureState outcome, std::vector<FutureCallback<T>>& list,
+                   FutureCallback<T> callback) {
+    const FutureState state = State();
+    if (state == outcome) {
+      CallNowOrPost(std::move(callback));
+    } else if (state != FutureState::Success && state != FutureState::Error) {
+      AddOnce(list, callback);
+    }
+    return *this;
+  }
+
   // Value and error first, the state last: a thread that sees the state sees them too.
   void Complete(T value, std::exception_ptr error) {
     _Value = std::move(value);

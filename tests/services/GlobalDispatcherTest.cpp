@@ -208,10 +208,11 @@ TEST_F(GlobalDispatcherTimingTest, AfterEndOfFrameRunsAtTheEndOfTheNextFrame) {
 
 TEST_F(GlobalDispatcherTimingTest, AfterDelayWaitsScaledGameTime) {
   int ran = 0;
+  engine->Clock().timeScale = 0.5f;  // half speed: 0.5 s of game time take 1 s
   GlobalDispatcher::InvokeAfterDelay(0.5f, [&] { ++ran; });
-  Seconds(0.4f);
+  Frames(54);  // 0.9 s of real time
   EXPECT_EQ(ran, 0);
-  Seconds(0.2f);
+  Frames(12);
   EXPECT_EQ(ran, 1);
 }
 
@@ -309,5 +310,25 @@ INSTANTIATE_TEST_SUITE_P(
         BeforeInitCase{"AfterDelay", [] { GlobalDispatcher::InvokeAfterDelay(1.0f, [] {}); }},
         BeforeInitCase{"RunQueue", [] { GlobalDispatcher::RunQueue(); }}),
     testing_support::CaseName());
+
+}  // namespace
+
+namespace {
+
+class FrameHookTest : public testing_support::EngineTest {};
+
+TEST_F(FrameHookTest, AHookThatThrowsIsLoggedAndTheOthersAndTheFrameGoOn) {
+  int later = 0;
+  const host::Subscription broken =
+      engine->AddFrameHook([] { throw std::runtime_error("hook broke"); });
+  engine->AddFrameHook([&] { ++later; });
+  Frames(2);
+  EXPECT_EQ(later, 2);
+  EXPECT_EQ(logs.Count(host::LogLevel::Exception), 2u);
+  EXPECT_TRUE(engine->RemoveFrameHook(broken));
+  Frames(1);
+  EXPECT_EQ(later, 3);
+  EXPECT_EQ(logs.Count(host::LogLevel::Exception), 2u);
+}
 
 }  // namespace
