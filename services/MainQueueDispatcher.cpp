@@ -1,6 +1,7 @@
 #include "services/MainQueueDispatcher.h"
 
-#include <future>
+#include <condition_variable>
+#include <exception>
 #include <memory>
 
 #include "host/Check.h"
@@ -24,28 +25,65 @@ void MainQueueDispatcher::InvokeAsync(Action action) {
   _Actions.push_back(std::move(action));
 }
 
+namespace {
+
+// What a worker waiting in Invoke learns from the main thread: that the action ran, and what it
+// threw. The error is moved out by the worker, so the worker, not the main thread, is the last
+// to hold the exception and destroys it.
+struct Handoff {
+  std::mutex lock;
+  std::condition_variable changed;
+  enum class Outcome { Waiting, Ran, Dropped } outcome = Outcome::Waiting;  // under lock
+  std::exception_ptr error;                                                 // under lock
+
+  void Finish(Outcome how, std::exception_ptr thrown) {
+    {
+      std::lock_guard guard(lock);
+      if (outcome != Outcome::Waiting) return;
+      outcome = how;
+      error = std::move(thrown);
+    }
+    changed.notify_one();
+  }
+};
+
+// Held by the queued action (and its copies): when the last of them goes without having run,
+// the worker is told the action was dropped instead of waiting for ever.
+struct Completion {
+  std::shared_ptr<Handoff> handoff = std::make_shared<Handoff>();
+  ~Completion() { handoff->Finish(Handoff::Outcome::Dropped, nullptr); }
+};
+
+}  // namespace
+
 void MainQueueDispatcher::Invoke(Action action) {
   if (IsMainThread()) {
     action();
     return;
   }
-  // The promise is set whatever the action does, so the worker never waits for an action that
-  // threw; an action dropped unrun breaks the promise instead.
-  auto done = std::make_shared<std::promise<void>>();
-  std::future<void> ran = done->get_future();
-  InvokeAsync([done = std::move(done), action = std::move(action)] {
+  auto completion = std::make_shared<Completion>();
+  const std::shared_ptr<Handoff> handoff = completion->handoff;
+  // The outcome is set whatever the action does, so the worker never waits for an action that
+  // threw.
+  InvokeAsync([completion = std::move(completion), action = std::move(action)] {
+    std::exception_ptr error;
     try {
       action();
-      done->set_value();
     } catch (...) {
-      done->set_exception(std::current_exception());
+      error = std::current_exception();
     }
+    completion->handoff->Finish(Handoff::Outcome::Ran, std::move(error));
   });
-  try {
-    ran.get();
-  } catch (const std::future_error&) {
-    throw host::InvalidOperationError("The dispatcher was replaced before the action ran.");
+  std::exception_ptr error;
+  {
+    std::unique_lock guard(handoff->lock);
+    handoff->changed.wait(guard, [&] { return handoff->outcome != Handoff::Outcome::Waiting; });
+    if (handoff->outcome == Handoff::Outcome::Dropped) {
+      throw host::InvalidOperationError("The dispatcher was replaced before the action ran.");
+    }
+    error = std::move(handoff->error);
   }
+  if (error) std::rethrow_exception(error);
 }
 
 void MainQueueDispatcher::RunQueue() {
