@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ServicesFixture.h"
 #include "host/Errors.h"
 #include "host/Log.h"
 #include "services/ApplicationInfo.h"
 #include "services/BuildInfo.h"
+#include "services/DiagnosticsManager.h"
 #include "services/GameContext.h"
 #include "services/GlobalContext.h"
 #include "services/Log.h"
@@ -162,6 +165,48 @@ TEST_F(ApplicationInfoTest, TheContextCapturesTheApplicationAndAStableDeviceIden
   EXPECT_EQ(Brindle::UserIdentity::UniqueIdentifier(), Brindle::ApplicationInfo::Udid());
   EXPECT_EQ(host::Prefs::GetString(Brindle::UserIdentity::IDENTIFIER_KEY),
             Brindle::ApplicationInfo::Udid());
+}
+
+}  // namespace
+
+namespace {
+
+// Notes the order in which features were started.
+class OrderedFeature : public Brindle::LogFeature {
+ public:
+  OrderedFeature(std::string name, std::vector<std::string>& started)
+      : name_(std::move(name)), started_(started) {}
+
+ protected:
+  void Setup(Brindle::IContext* context) override {
+    started_.push_back(name_ + (context == Brindle::GlobalContext::Get() ? " with context" : ""));
+  }
+
+ private:
+  std::string name_;
+  std::vector<std::string>& started_;
+};
+
+class DiagnosticsManagerTest : public testing_support::ServicesTest {};
+
+TEST_F(DiagnosticsManagerTest, StartsTheErrorLogThenTheCrashLoggerWithTheGlobalContext) {
+  std::vector<std::string> started;
+  auto errors = std::make_shared<OrderedFeature>("error log", started);
+  auto crashes = std::make_shared<OrderedFeature>("crash logger", started);
+  host::CreateObject("Diagnostics").AddConfigured<Plumvale::DiagnosticsManager>([&](auto& d) {
+    d._ErrorLogFeature = errors;
+    d._CrashLoggerFeature = crashes;
+  });
+  EXPECT_TRUE(started.empty()) << "features start at the manager's start, not its creation";
+  Frames(1);
+  EXPECT_EQ(started,
+            (std::vector<std::string>{"error log with context", "crash logger with context"}));
+}
+
+TEST_F(DiagnosticsManagerTest, TheProgramsManagerWithoutFeaturesStartsQuietly) {
+  Frames(2);
+  EXPECT_NE(services->RunWideObject()->GetComponent<Plumvale::DiagnosticsManager>(), nullptr);
+  EXPECT_EQ(logs.Count(host::LogLevel::Exception), 0u);
 }
 
 }  // namespace
