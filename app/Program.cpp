@@ -21,6 +21,7 @@
 #include "host/Resources.h"
 #include "host/backends/Backends.h"
 #include "host/backends/sdl_gl/Desktop.h"
+#include "services/ServiceStartup.h"
 
 namespace plumvale {
 namespace {
@@ -49,6 +50,7 @@ int RunGame(const GlobalOptions& options, const PlayOptions& play) {
   host::Resources::SetContentRoot(config.contentDir);
   if (options.headless) {
     host::Engine engine(config, host::HeadlessBackends());
+    const Brindle::ServiceStartup services(engine);  // before the first scene
     return HeadlessSession(engine, play).Run();
   }
   std::unique_ptr<host::Desktop> window;  // outlives the engine: its renderer draws on the window
@@ -63,6 +65,7 @@ int RunGame(const GlobalOptions& options, const PlayOptions& play) {
   if (play.bot || !play.pressAt.empty())
     backends.pointer = DesktopSession::ScriptedOver(std::move(backends.pointer));
   host::Engine engine(config, host::WithHeadlessDefaults(std::move(backends)));
+  const Brindle::ServiceStartup services(engine);  // before the first scene
   return DesktopSession(engine, *window, play).Run();
 }
 

@@ -156,6 +156,14 @@ void Engine::DrainMainThreadQueue() {
   postedScratch_.clear();
 }
 
+Subscription Engine::AddFrameHook(std::function<void()> hook) {
+  return frameHooks_.Add([hook = std::move(hook)] { GuardedCall("frame hook", nullptr, hook); });
+}
+
+bool Engine::RemoveFrameHook(Subscription hook) {
+  return frameHooks_.Remove(hook);
+}
+
 void Engine::RunFrame(float unscaledDelta) {
   TimeState& t = time_;
   t.inFrame = true;
@@ -170,6 +178,7 @@ void Engine::RunFrame(float unscaledDelta) {
   vibrator_->Poll(t.unscaledTime);
   Log::DeliverPending();
   DrainMainThreadQueue();
+  frameHooks_.Invoke();  // the program's per-frame hooks (AddFrameHook)
   world_.RunStarts();
   ui_->Update(*input_);  // layout, pointer over the UI, button clicks
 

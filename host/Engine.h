@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/Backends.h"
+#include "host/Event.h"
 #include "host/Guard.h"
 #include "host/PrefStore.h"
 #include "host/Random.h"
@@ -70,8 +71,9 @@ class Engine {
   static bool Exists();
 
   // One frame of `unscaledDelta` seconds of real time, in the order:
-  // input → fixed steps (+ physics, trigger stays) → Update → routines and delayed calls →
-  // LateUpdate → render → end-of-frame routines → deferred destruction → finished scene loads.
+  // input, posted jobs and frame hooks → fixed steps (+ physics, trigger stays) → Update → routines
+  // and delayed calls → LateUpdate → render → end-of-frame routines → deferred destruction →
+  // finished scene loads.
   void RunFrame(float unscaledDelta);
   // Frames of a fixed length, for tests and tools.
   void RunFrames(int count, float unscaledDelta = 1.0f / 60.0f);
@@ -88,6 +90,15 @@ class Engine {
 
   // Runs `fn` on the main thread at the start of the next frame; callable from any thread.
   void PostToMainThread(std::function<void()> fn);
+
+  // Calls `hook` once every frame, on the main thread, at one fixed point: after the input poll,
+  // the delivery of log messages written on other threads and the jobs posted to the main
+  // thread, before the first Start and the fixed steps of the frame. So work that other threads
+  // hand over through a queue of the program's own is seen by this frame's callbacks. Each hook
+  // runs inside the frame's exception boundary; hooks run in the order they were added; one
+  // added by a hook first runs next frame, one removed is not called again. Main thread only.
+  Subscription AddFrameHook(std::function<void()> hook);
+  bool RemoveFrameHook(Subscription hook);
 
   const EngineConfig& Config() const { return config_; }
   World& GetWorld() { return world_; }
@@ -155,6 +166,7 @@ class Engine {
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
   std::vector<std::function<void()>> postedScratch_;
+  Event<> frameHooks_;
   bool quitRequested_ = false;
   bool quitSent_ = false;
   std::optional<std::string> dataErrorCaught_;

@@ -90,7 +90,7 @@ void RemoveStaleTemporaries(const fs::path& file) {
 
 }  // namespace
 
-bool Files::WriteAtomic(const fs::path& file, std::string_view bytes) {
+bool Files::WriteAtomic(const fs::path& file, std::string_view bytes, std::error_code* reason) {
   RemoveStaleTemporaries(file);
   // A name no other writer uses: the process id keeps processes apart, the counter threads.
   static std::atomic<uint64_t> counter{0};
@@ -100,7 +100,9 @@ bool Files::WriteAtomic(const fs::path& file, std::string_view bytes) {
 
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
-    LogFailure("write", file, ErrnoText(errno));
+    const int error = errno;
+    if (reason != nullptr) *reason = std::error_code(error, std::generic_category());
+    LogFailure("write", file, ErrnoText(error));
     return false;
   }
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
@@ -115,6 +117,7 @@ bool Files::WriteAtomic(const fs::path& file, std::string_view bytes) {
   }
   if (!ok) {
     ::unlink(temporary.c_str());
+    if (reason != nullptr) *reason = std::error_code(error, std::generic_category());
     LogFailure("write", file, ErrnoText(error));
     return false;
   }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace host {
@@ -18,8 +19,11 @@ class Files {
   // which is synced and then renamed over `file`; the folder is synced after the rename. The
   // folder must exist. Returns false (and leaves no temporary behind) when it fails. A writer
   // killed mid-write leaves its temporary (FILE.tmp-PID-N); the next write of `file` removes
-  // those of processes that no longer run, at the cost of one listing of the folder.
-  static bool WriteAtomic(const std::filesystem::path& file, std::string_view bytes);
+  // those of processes that no longer run, at the cost of one listing of the folder. When it
+  // fails and `error` is given, the reason goes there too (a full disk reads
+  // std::errc::no_space_on_device).
+  static bool WriteAtomic(const std::filesystem::path& file, std::string_view bytes,
+                          std::error_code* error = nullptr);
 
   // The whole content of `file`, or nothing when it cannot be read (a missing file is not
   // logged: callers use this to ask whether a save exists).
