@@ -185,12 +185,10 @@ void TimeKinds(benchmark::State& state, GameMode mode) {
   TimeFrames(state, session, 0, true);
 }
 
-void BM_FrameKindsTripple(benchmark::State& state) {
-  TimeKinds(state, GameMode::Tripple);
-}
-
-void BM_FrameKindsNormal(benchmark::State& state) {
-  TimeKinds(state, GameMode::Normal);
+// Levels of 100 to 400 kinds, each timed over the usual frames.
+void KindsRuns(benchmark::internal::Benchmark* b) {
+  for (int kinds : {100, 200, 300, 400}) b->Arg(kinds);
+  b->Iterations(TIMED_FRAMES)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 void BM_StartToInteractive(benchmark::State& state) {
@@ -234,22 +232,10 @@ BENCHMARK(BM_FramePlaying)
     ->Iterations(TIMED_FRAMES)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameKindsTripple)
+BENCHMARK_CAPTURE(TimeKinds, Tripple, GameMode::Tripple)
     ->Name("Frame/kinds/Tripple")
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(300)
-    ->Arg(400)
-    ->Iterations(TIMED_FRAMES)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameKindsNormal)
+    ->Apply(KindsRuns);
+BENCHMARK_CAPTURE(TimeKinds, Normal, GameMode::Normal)
     ->Name("Frame/kinds/Normal")
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(300)
-    ->Arg(400)
-    ->Iterations(TIMED_FRAMES)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(KindsRuns);
 BENCHMARK_MAIN();
