@@ -6,18 +6,12 @@
 #include "core/CameraManager.h"
 #include "core/GamePlay.h"
 #include "core/Hole.h"
-#include "core/InputManager.h"
 #include "core/Item.h"
-#include "core/ItemPrefab.h"
 #include "core/MainManager.h"
 #include "core/SlotsManager.h"
 #include "host/Camera.h"
-#include "host/Collider.h"
 #include "host/Engine.h"
 #include "host/Input.h"
-#include "host/Physics.h"
-#include "host/SceneObject.h"
-#include "host/Screen.h"
 #include "host/ScriptedPointer.h"
 #include "host/Time.h"
 
@@ -34,30 +28,14 @@ bool Tripple() {
 
 }  // namespace
 
-std::vector<Bot::Visible> Bot::LookAtBoard() const {
+std::vector<Bot::Visible> Bot::LookAtBoard() {
   std::vector<Visible> seen;
-  const GamePlay* session = GamePlay::Instance();
-  const CameraManager* cameras = CameraManager::Instance();
-  if (session == nullptr || cameras == nullptr || cameras->GetCamera() == nullptr) return seen;
-  const host::Camera& camera = *cameras->GetCamera();
-  const float width = static_cast<float>(host::Screen::Width());
-  const float height = static_cast<float>(host::Screen::Height());
   const bool tripple = Tripple();
-  for (const GamePlay::Match& match : session->Matches) {
-    for (const auto& ref : match.Items) {
-      Item* item = ref.Get();
-      if (item == nullptr || item->IsDestroying()) continue;
-      if (tripple ? !item->IsGrableForSlots() : (!item->IsGrable() || item->IsReserved())) continue;
-      const host::Vec3 p = camera.WorldToScreenPoint(item->GetPos());
-      if (p.z <= 0.0f || p.x < 0.0f || p.y < 0.0f || p.x >= width || p.y >= height) continue;
-      // Seen only when nothing else is in front of it: the pick ray through its centre hits it.
-      const host::Vec2 screen(p.x, p.y);
-      const auto hit = host::Physics::Raycast(camera.ScreenPointToRay(screen),
-                                              InputManager::PICK_DISTANCE, 1u << ITEM_LAYER);
-      if (!hit || hit->collider == nullptr) continue;
-      if (hit->collider->GetObject().GetComponentInParent<Item>() != item) continue;
-      seen.push_back(Visible{item, item->ID, screen});
-    }
+  for (const BoardView::Sighting& s : view_.Look()) {
+    Item* item = s.item;
+    if (item->IsDestroying()) continue;
+    if (tripple ? !item->IsGrableForSlots() : (!item->IsGrable() || item->IsReserved())) continue;
+    seen.push_back(Visible{item, item->ID, s.screen});
   }
   return seen;
 }
@@ -107,7 +85,9 @@ std::optional<Bot::Visible> Bot::ChooseTriple(const std::vector<Visible>& board)
       static_cast<int>(bar->ActiveSlots.size()) - static_cast<int>(bar->CurrentItems.size());
   std::map<int32_t, int> onBoard;
   for (const Visible& v : board) ++onBoard[v.kind];
-  // Best kind: the one that completes a triple soonest, preferring kinds already in the bar.
+  // Best kind: the one that completes a triple soonest, preferring kinds already in the bar. A
+  // kind whose triple is not all in sight goes in only while a whole triple still fits after
+  // it: a bar of odd items with no room left waits for kinds that may lie deep in the pile.
   std::optional<Visible> best;
   int bestScore = -1;
   for (const Visible& v : board) {
@@ -115,6 +95,7 @@ std::optional<Bot::Visible> Bot::ChooseTriple(const std::vector<Visible>& board)
     const int need = 3 - have;
     if (need > freeSlots) continue;  // would fill the bar without a triple
     const bool completes = onBoard[v.kind] >= need;
+    if (!completes && freeSlots - 1 < 3) continue;
     const int score = (completes ? 100 : 0) + have * 10 + onBoard[v.kind];
     if (score > bestScore) {
       bestScore = score;
@@ -131,7 +112,10 @@ void Bot::TapAt(const host::Vec2& screen) {
   ++taps_;
 }
 
-// No pair in sight: move an item aside (a drag costs no move), or free the hole.
+// Nothing in sight to take: move an item aside (a drag costs no move and, in mode Tripple,
+// puts nothing in the bar), or free the hole. A sleeping pile shows the same items until
+// something stirs it, so waiting would wait for ever; the dragged item ploughs through the
+// top of the pile and uncovers what lay under it.
 void Bot::Dig(const std::vector<Visible>& board) {
   const Hole* hole = GamePlay::Instance()->m_hole;
   if (hole != nullptr && hole->FirstItem) {
@@ -179,7 +163,7 @@ void Bot::Step() {
   const std::vector<Visible> board = LookAtBoard();
   const std::optional<Visible> choice = Tripple() ? ChooseTriple(board) : ChoosePair(board);
   if (!choice) {
-    if (!Tripple()) Dig(board);
+    Dig(board);
     return;
   }
   TapAt(choice->screen);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/BoardView.h"
 #include "host/Math.h"
 
 class Item;
@@ -34,7 +35,7 @@ class Bot {
     host::Vec2 screen;
   };
 
-  std::vector<Visible> LookAtBoard() const;
+  std::vector<Visible> LookAtBoard();
   std::optional<Visible> ChoosePair(const std::vector<Visible>& board) const;
   std::optional<Visible> ChooseTriple(const std::vector<Visible>& board) const;
   bool Busy() const;
@@ -43,6 +44,7 @@ class Bot {
   void Dig(const std::vector<Visible>& board);
 
   BotSettings settings_;
+  BoardView view_;
   double nextTapTime_ = 0.0;
   double stuckSince_ = -1.0;
   int32_t digs_ = 0;

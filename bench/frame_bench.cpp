@@ -4,6 +4,10 @@
 // settle for a few seconds first.
 //   Frame/idle     nobody touches the board
 //   Frame/playing  the bot taps at its usual pace (its own look at the board is not timed)
+//   Frame/kinds/MODE/N  the bot plays level 1 of a generated catalogue that drops N kinds (3 N
+//                       items in mode Tripple, 2 N in mode Normal): how a frame scales with the
+//                       board; bot_ms is the mean cost of the bot's turn (its look at the board
+//                       included), which a simulated run pays on top of every frame
 // Each iteration is one engine.RunFrame(1/60 s); the counters give the median, the 90th
 // percentile and the mean of the individually timed frames, in milliseconds (ms_per_frame is
 // the median).
@@ -16,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -32,9 +37,11 @@
 #include "core/SlotsManager.h"
 #include "host/DataDir.h"
 #include "host/Engine.h"
+#include "host/PhysicsWorld.h"
 #include "host/PrefStore.h"
 #include "host/Resources.h"
 #include "host/backends/Backends.h"
+#include "tests/support/ManyKinds.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -77,15 +84,17 @@ int32_t LargestTrippleLevel() {
   return best;
 }
 
-// One engine with the level started, as the program's --level starts it.
+// One engine with the level started, as the program's --level starts it, over the shipped
+// content or the given content root.
 class LevelSession {
  public:
-  LevelSession(int32_t level, uint64_t seed) {
-    host::Resources::SetContentRoot(host::ResolveContentDir(std::nullopt));
+  LevelSession(int32_t level, uint64_t seed, GameMode mode = GameMode::Tripple,
+               const std::optional<std::filesystem::path>& content = std::nullopt) {
+    host::Resources::SetContentRoot(host::ResolveContentDir(content));
     engine_ = std::make_unique<host::Engine>(
         host::EngineConfig{.dataDir = dir_.Path(), .seed = seed}, host::HeadlessBackends());
     plumvale::RegisterGameScenes(engine_->Scenes());
-    plumvale::StartLevelOnceMenuIsUp(level + 1, GameMode::Tripple);
+    plumvale::StartLevelOnceMenuIsUp(level + 1, mode);
     engine_->Scenes().LoadFirstScene();
     for (int frame = 0; frame < 600; ++frame) {
       const GamePlay* session = GamePlay::Instance();
@@ -115,9 +124,7 @@ size_t ItemCount() {
   return count;
 }
 
-void TimeFrames(benchmark::State& state, bool botPlays) {
-  const int32_t level = LargestTrippleLevel();
-  LevelSession session(level, 1);
+void TimeFrames(benchmark::State& state, LevelSession& session, int32_t level, bool botPlays) {
   if (!session.Interactive()) {
     state.SkipWithError("the level never became interactive");
     return;
@@ -127,13 +134,20 @@ void TimeFrames(benchmark::State& state, bool botPlays) {
   plumvale::Bot bot;
   std::vector<double> samples;
   samples.reserve(TIMED_FRAMES);
+  double botMs = 0.0;
+  double awakeSum = 0.0;
   for (auto _ : state) {
-    if (botPlays) bot.Step();
+    if (botPlays) {
+      const auto turn = Clock::now();
+      bot.Step();
+      botMs += Milliseconds(Clock::now() - turn);
+    }
     const auto start = Clock::now();
     session.Engine().RunFrame(FRAME);
     const double ms = Milliseconds(Clock::now() - start);
     state.SetIterationTime(ms / 1000.0);
     samples.push_back(ms);
+    awakeSum += session.Engine().GetPhysics().GetStats().awakeBodies;
   }
   double sum = 0.0;
   for (double ms : samples) sum += ms;
@@ -143,19 +157,38 @@ void TimeFrames(benchmark::State& state, bool botPlays) {
   state.counters["items"] = static_cast<double>(items);
   state.counters["level"] = level + 1;
   state.counters["taps"] = bot.Taps();
+  state.counters["bot_ms"] = samples.empty() ? 0.0 : botMs / static_cast<double>(samples.size());
   state.counters["matches"] = GamePlay::Instance()->mathedCount;
   state.counters["peak_rss_mib"] = PeakResidentMiB();
+  state.counters["awake"] = samples.empty() ? 0.0 : awakeSum / static_cast<double>(samples.size());
   if (GamePlay::Instance()->CurrentState != GameState::GamePlay) {
     state.SkipWithError("the level ended during the timed frames");
   }
 }
 
 void BM_FrameIdle(benchmark::State& state) {
-  TimeFrames(state, false);
+  const int32_t level = LargestTrippleLevel();
+  LevelSession session(level, 1);
+  TimeFrames(state, session, level, false);
 }
 
 void BM_FramePlaying(benchmark::State& state) {
-  TimeFrames(state, true);
+  const int32_t level = LargestTrippleLevel();
+  LevelSession session(level, 1);
+  TimeFrames(state, session, level, true);
+}
+
+// range(0): the kinds of the level.
+void TimeKinds(benchmark::State& state, GameMode mode) {
+  const testing_support::ManyKinds content(static_cast<int32_t>(state.range(0)));
+  LevelSession session(0, 1, mode, content.Root());
+  TimeFrames(state, session, 0, true);
+}
+
+// Levels of 100 to 400 kinds, each timed over the usual frames.
+void KindsRuns(benchmark::internal::Benchmark* b) {
+  for (int kinds : {100, 200, 300, 400}) b->Arg(kinds);
+  b->Iterations(TIMED_FRAMES)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 void BM_StartToInteractive(benchmark::State& state) {
@@ -199,4 +232,10 @@ BENCHMARK(BM_FramePlaying)
     ->Iterations(TIMED_FRAMES)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TimeKinds, Tripple, GameMode::Tripple)
+    ->Name("Frame/kinds/Tripple")
+    ->Apply(KindsRuns);
+BENCHMARK_CAPTURE(TimeKinds, Normal, GameMode::Normal)
+    ->Name("Frame/kinds/Normal")
+    ->Apply(KindsRuns);
 BENCHMARK_MAIN();

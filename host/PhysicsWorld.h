@@ -24,7 +24,7 @@ struct PhysicsSettings {
   // rad/s: ... and turning slower than this (thin discs under a pile keep turning about
   // their axis at up to 0.6 rad/s, which at 0.5 kept whole piles awake for good) ...
   float sleepAngularSpeed = 0.8f;
-  float sleepTime = 0.5f;    // s: ... for this long sleeps (with all it touches)
+  float sleepTime = 0.5f;    // s: ... for this long sleeps, whatever it touches
   float margin = 0.02f;      // m: collision skin of hulls and boxes, kept inside the shape
   float friction = 0.6f;     // of every contact
   float restitution = 0.0f;  // of every contact

@@ -17,6 +17,21 @@ namespace {
 
 constexpr float COUNT_SECONDS = 1.0f;  // the clock's and the star board's run-down, the flights
 constexpr float STEP_SECONDS = 0.1f;   // between two steps of the number
+// A count-up takes at most this many steps (4 s). Stars grow with the square of a chain's
+// length, so a large level's star count-up at one step per four stars would hold the page for
+// minutes; past the bound each step adds more and the last one shows the exact total.
+constexpr int32_t MOST_STEPS = 40;
+
+// The steps of a count-up of `amount` coins meant to take `wanted` steps: how many, and what
+// each adds (integer division, at least one step).
+struct CountSteps {
+  int32_t count;
+  int32_t step;
+};
+CountSteps StepsOf(int32_t wanted, int32_t amount) {
+  const int32_t count = std::clamp(wanted, 1, MOST_STEPS);
+  return {count, amount / count};
+}
 
 host::Vec3 WorldOf(const host::RectTransform* anchor) {
   return anchor != nullptr ? anchor->GetTransform().Position() : host::Vec3(0.0f);
@@ -58,8 +73,9 @@ void WinPage::Active(int32_t levelNumber, int32_t coinReward, int32_t coinReward
 }
 
 host::Routine WinPage::TimeCountUp(int32_t coinRewardWithMoves, int32_t coinReward, int32_t moves) {
-  const int32_t count = moves;
-  const int32_t step = moves > 0 ? (coinRewardWithMoves - coinReward - _starCount) / moves : 0;
+  const CountSteps steps = StepsOf(moves, coinRewardWithMoves - coinReward - _starCount);
+  const int32_t count = moves > 0 ? steps.count : 0;
+  const int32_t step = moves > 0 ? steps.step : 0;
   if (MoveBoard != nullptr) MoveBoard->GoToZero(COUNT_SECONDS, nullptr);
   FlyCoins(MovesCoinPos, count);
   co_await host::WaitForSeconds{COUNT_SECONDS};
@@ -82,8 +98,7 @@ void WinPage::StarStep() {
 }
 
 host::Routine WinPage::StarCountUp() {
-  const int32_t count = std::max(_starCount / 4, 1);
-  const int32_t step = (_allCoin - _coinBeforeStar) / count;
+  const auto [count, step] = StepsOf(_starCount / 4, _allCoin - _coinBeforeStar);
   if (GamePlay* session = GamePlay::Instance()) session->StarBoardGoZero(COUNT_SECONDS, nullptr);
   FlyCoins(_starPoint, count);
   co_await host::WaitForSeconds{COUNT_SECONDS};

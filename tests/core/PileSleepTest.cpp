@@ -2,6 +2,7 @@
 // a phone its battery and every frame the physics of ninety items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,27 @@ TEST_P(PileSleepTest, TheLargestTriplePileFallsAsleepWithinTwentySeconds) {
   ASSERT_EQ(engine->GetPhysics().GetStats().bodies, 90);
   Seconds(20.0f);
   EXPECT_EQ(engine->GetPhysics().GetStats().awakeBodies, 0);
+}
+
+// Bodies sleep one by one: taking an item off a sleeping pile wakes what it held up and what
+// they knock, not every item that touches another, so the steps that follow cost what moves.
+TEST_P(PileSleepTest, TakingAnItemOffASleepingPileWakesOnlyItsNeighbourhood) {
+  GamePlay& session = StartLevel(51, GameMode::Tripple, 0.0f);
+  Seconds(20.0f);
+  ASSERT_EQ(engine->GetPhysics().GetStats().awakeBodies, 0);
+  Item* top = nullptr;  // one a player sees, so one lying on others
+  for (Item* item : Items()) {
+    if (ItemUnder(ScreenOf(item->GetPos())) == item) top = item;
+  }
+  ASSERT_NE(top, nullptr);
+  session.TapOnItem(top);
+  int32_t most = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    Frames(1);
+    most = std::max(most, engine->GetPhysics().GetStats().awakeBodies);
+  }
+  EXPECT_GT(most, 0);
+  EXPECT_LT(most, 25);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PileSleepTest, ::testing::Values(1u, 2u, 5u),

@@ -135,6 +135,25 @@ INSTANTIATE_TEST_SUITE_P(
                       StarCase{"AfterTheTimeBonus", 3, true, {40, 41, 42, 45}}),
     testing_support::CaseName());
 
+// A long chain's stars (its n-th match earns n) and a long level's time bonus run to thousands:
+// each count-up then takes forty steps, so the page is ready within seconds, and ends on the
+// total.
+TEST_F(WinPageTest, ALargeRewardCountsUpInFortyStepsPerPart) {
+  const int32_t moves = 300;
+  const int32_t stars = 5050;  // a chain of a hundred matches
+  OpenWith(WinReward{.coinReward = 40,
+                     .total = 40 + moves + stars,
+                     .moves = moves,
+                     .haveCoinMove = true,
+                     .starCount = stars});
+  std::vector<int> shown{40};
+  for (int i = 1; i <= 40; ++i) shown.push_back(40 + (moves / 40) * i);
+  shown.push_back(40 + moves);
+  for (int i = 1; i <= 40; ++i) shown.push_back(40 + moves + (stars / 40) * i);
+  shown.push_back(40 + moves + stars);
+  EXPECT_EQ(CountUp(), Texts(shown));
+}
+
 // With no second left the session's total holds the base reward and the stars, and the number
 // counts up to it: continue credits that total, not the base reward alone.
 TEST_F(WinPageTest, WithNoSecondLeftContinueCreditsTheTotalItShows) {

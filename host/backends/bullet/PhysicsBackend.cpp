@@ -445,7 +445,7 @@ void PhysicsBackend::WakeAround(const btCollisionObject& object) {
 
 void PhysicsBackend::TakeOut(BodySlot& b) {
   if (!b.inWorld) return;
-  WakeAround(*b.body);
+  world.WakeTouching(*b.body);  // what rests on it or leans on it
   world.removeRigidBody(b.body.get());
   b.inWorld = false;
   changed = true;

@@ -144,7 +144,7 @@ struct PhysicsBackend {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  bullet::SleepingHeldSolver solver;
   btGjkEpaPenetrationDepthSolver penetration;  // before the world, which outlives its users
   bullet::ConvexContact::CreateFunc convexContact;
   bullet::StepWorld world;

@@ -5,37 +5,111 @@
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
-#include <new>
+#include <initializer_list>
 
 namespace host::bullet {
+namespace {
 
-void TouchIslands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
-  btCollisionObjectArray& objects = world->getCollisionObjectArray();
-  int count = 0;
-  for (int i = 0; i < objects.size(); ++i) {
-    btCollisionObject* o = objects[i];
-    if (!o->isStaticOrKinematicObject()) o->setIslandTag(count++);
-    o->setCompanionId(-1);
-    o->setHitFraction(1.0f);
+bool Moving(const btCollisionObject* o) {
+  return !o->isStaticOrKinematicObject() && o->isActive();
+}
+
+bool Sleeping(const btCollisionObject* o) {
+  return !o->isStaticOrKinematicObject() && o->getActivationState() == ISLAND_SLEEPING &&
+         btRigidBody::upcast(o) != nullptr;
+}
+
+// Faster than its own sleeping thresholds: an awake body or a kinematic one being moved.
+// Whether the collision query walk visits the object's pairs itself.
+bool Walked(const btCollisionObject* o) {
+  return !o->isStaticObject() && o->isActive() && btRigidBody::upcast(o) != nullptr &&
+         o->getBroadphaseHandle() != nullptr;
+}
+
+bool Stirring(const btCollisionObject* o) {
+  const btRigidBody* body = btRigidBody::upcast(o);
+  if (body == nullptr || o->isStaticObject() || !o->isActive()) return false;
+  const btScalar linear = body->getLinearSleepingThreshold();
+  const btScalar angular = body->getAngularSleepingThreshold();
+  return body->getLinearVelocity().length2() >= linear * linear ||
+         body->getAngularVelocity().length2() >= angular * angular;
+}
+
+}  // namespace
+
+// Every sleeping body of the contacts is mapped to the solve's fixed body before the base
+// converts them; the companion id is how the base finds a body's solver body, and the fixed
+// stand-in (static, not a rigid body) gets the fixed body made if the solve has none yet.
+void SleepingHeldSolver::convertContacts(btPersistentManifold** manifolds, int count,
+                                         const btContactSolverInfo& info) {
+  held_.resize(0);
+  for (int i = 0; i < count; ++i) {
+    for (const btCollisionObject* o : {manifolds[i]->getBody0(), manifolds[i]->getBody1()}) {
+      if (!Sleeping(o)) continue;
+      auto* body = const_cast<btCollisionObject*>(o);
+      body->setCompanionId(getOrInitSolverBody(fixedStandIn_, info.m_timeStep));
+      held_.push_back(body);
+    }
   }
-  initUnionFind(count);
-  for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
-    const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-    if (m->getNumContacts() == 0) continue;
-    const btCollisionObject* a = m->getBody0();
-    const btCollisionObject* b = m->getBody1();
-    if (a->mergesSimulationIslands() && b->mergesSimulationIslands()) {
-      getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+  btSequentialImpulseConstraintSolver::convertContacts(manifolds, count, info);
+  for (int i = 0; i < held_.size(); ++i) held_[i]->setCompanionId(-1);
+}
+
+StepWorld::StepWorld(btCollisionDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                     SleepingHeldSolver* solver, btCollisionConfiguration* configuration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
+      dispatcher_(dispatcher) {
+  broadphase->getOverlappingPairCache()->setInternalGhostPairCallback(&pairs_);
+}
+
+StepWorld::~StepWorld() {
+  m_broadphasePairCache->getOverlappingPairCache()->setInternalGhostPairCallback(nullptr);
+}
+
+void StepWorld::WakeTouching(const btCollisionObject& object) {
+  btBroadphaseProxy* proxy = const_cast<btCollisionObject&>(object).getBroadphaseHandle();
+  if (proxy == nullptr) return;
+  btOverlappingPairCache* cache = m_broadphasePairCache->getOverlappingPairCache();
+  for (btBroadphaseProxy* partner : pairs_.Partners(proxy)) {
+    auto* other = static_cast<btCollisionObject*>(partner->m_clientObject);
+    if (!Sleeping(other)) continue;
+    const btBroadphasePair* pair = cache->findPair(proxy, partner);
+    if (pair == nullptr || pair->m_algorithm == nullptr) continue;
+    found_.resize(0);
+    pair->m_algorithm->getAllContactManifolds(found_);
+    for (int m = 0; m < found_.size(); ++m) {
+      if (found_[m]->getNumContacts() > 0) {
+        other->activate(true);
+        break;
+      }
     }
   }
 }
 
-StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
-                     btConstraintSolver* solver, btCollisionConfiguration* configuration)
-    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
-  m_islandManager->~btSimulationIslandManager();  // the base made and frees it this way
-  btAlignedFree(m_islandManager);
-  m_islandManager = new (btAlignedAlloc(sizeof(TouchIslands), 16)) TouchIslands();
+void StepWorld::performDiscreteCollisionDetection() {
+  updateAabbs();
+  computeOverlappingPairs();
+  queried_.resize(0);
+  btOverlappingPairCache* cache = m_broadphasePairCache->getOverlappingPairCache();
+  const btNearCallback query = dispatcher_->getNearCallback();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    btBroadphaseProxy* proxy = body->getBroadphaseHandle();
+    if (proxy == nullptr || !body->isActive()) continue;
+    for (btBroadphaseProxy* partner : pairs_.Partners(proxy)) {
+      const auto* other = static_cast<const btCollisionObject*>(partner->m_clientObject);
+      // A pair of two moving bodies is the one of the body earlier in the world.
+      if (Walked(other) && other->getWorldArrayIndex() < body->getWorldArrayIndex()) continue;
+      if (!dispatcher_->needsCollision(body, other)) continue;
+      btBroadphasePair* pair = cache->findPair(proxy, partner);
+      if (pair == nullptr) continue;
+      query(*pair, *dispatcher_, getDispatchInfo());
+      if (pair->m_algorithm == nullptr) continue;
+      found_.resize(0);
+      pair->m_algorithm->getAllContactManifolds(found_);
+      for (int m = 0; m < found_.size(); ++m) queried_.push_back(found_[m]);
+    }
+  }
 }
 
 void StepWorld::synchronizeMotionStates() {
@@ -54,6 +128,59 @@ void StepWorld::predictUnconstraintMotion(btScalar timeStep) {
     if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
     body->applyDamping(timeStep);
     body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+  }
+}
+
+// One solve of the awake bodies and every contact that has one on a side, in the world's and
+// the dispatcher's orders; the sequential solver needs no islands to be right, only to skip
+// what sleeps, which the selection here does.
+void StepWorld::solveConstraints(btContactSolverInfo& info) {
+  solved_.resize(0);
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    if (Moving(m_nonStaticRigidBodies[i])) solved_.push_back(m_nonStaticRigidBodies[i]);
+  }
+  if (solved_.size() == 0) return;
+  btDispatcher* dispatcher = getDispatcher();
+  touches_.resize(0);
+  for (int i = 0; i < queried_.size(); ++i) {
+    btPersistentManifold* m = queried_[i];
+    if (m->getNumContacts() == 0) continue;
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* b = m->getBody1();
+    if ((Moving(a) || Moving(b)) && dispatcher->needsResponse(a, b)) touches_.push_back(m);
+  }
+  btTypedConstraint** constraints = m_constraints.size() > 0 ? &m_constraints[0] : nullptr;
+  m_constraintSolver->prepareSolve(solved_.size(), touches_.size());
+  m_constraintSolver->solveGroup(
+      &solved_[0], solved_.size(), touches_.size() > 0 ? &touches_[0] : nullptr, touches_.size(),
+      constraints, m_constraints.size(), info, m_debugDrawer, dispatcher);
+  m_constraintSolver->allSolved(info, m_debugDrawer);
+}
+
+// After the stock per-body bookkeeping (a body slower than its thresholds for the sleep time
+// wants to sleep): such a body sleeps at once, and a sleeping body that a stirring one touches
+// wakes. The contacts are this step's, so a body pushed away from what rests on it in this
+// step's solve still wakes it.
+void StepWorld::updateActivationState(btScalar timeStep) {
+  btDiscreteDynamicsWorld::updateActivationState(timeStep);
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject() || body->getActivationState() != WANTS_DEACTIVATION) {
+      continue;
+    }
+    body->setActivationState(ISLAND_SLEEPING);
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
+  }
+  btDispatcher* dispatcher = getDispatcher();
+  for (int i = 0; i < queried_.size(); ++i) {
+    const btPersistentManifold* m = queried_[i];
+    if (m->getNumContacts() == 0) continue;
+    btCollisionObject* a = const_cast<btCollisionObject*>(m->getBody0());
+    btCollisionObject* b = const_cast<btCollisionObject*>(m->getBody1());
+    if (!dispatcher->needsResponse(a, b)) continue;
+    if (Sleeping(a) && Stirring(b)) a->activate(true);
+    if (Sleeping(b) && Stirring(a)) b->activate(true);
   }
 }
 
