@@ -2,6 +2,7 @@
 
 #include <string>
 #include "app/GamePlayScene.h"
+#include "app/MenuScene.h"
 #include "app/PageBuilders.h"
 #include "app/RunWideScreens.h"
 
@@ -81,18 +82,11 @@ void BuildCore() {
   BuildSfxs();
 }
 
-// The menu scene. PENDING(level map): the menu's map, its level buttons and mode selector.
-void BuildMenu() {
-  auto& controller = host::CreateObject("MainMenu");
-  controller.AddComponent<SceneController>().SceneType = SceneEnum::Menu;
-  BuildMenuPages();
-}
-
 }  // namespace
 
 void RegisterGameScenes(host::SceneLoader& loader) {
   loader.Register("Core", BuildCore);
-  loader.Register("Menu", BuildMenu);
+  loader.Register("Menu", BuildMenuScene);
   loader.Register("GamePlay", BuildGamePlayScene);
   loader.SetBuildOrder({"Core", "Menu", "GamePlay"});
 }

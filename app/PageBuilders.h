@@ -1,5 +1,7 @@
 #pragma once
 
+class IntroPage;
+class MenuGameSelector;
 class PlayPages;
 namespace host {
 class Canvas;
@@ -13,7 +15,13 @@ namespace plumvale {
 // out-of-time pages). Returns the component through which the session reaches them.
 PlayPages& BuildPlayPages(host::Canvas& hud);
 
-// The menu's intro page and what offers it the next level, from data/scenes/Menu.json.
-void BuildMenuPages();
+// The menu's screens from data/scenes/Menu.json: the intro page on a canvas of its own, and the
+// mode selector at the bottom of the buttons' canvas `map` (its top right corner stays free for
+// the settings button; the coin counter has the top left).
+struct MenuPages {
+  IntroPage* intro = nullptr;
+  MenuGameSelector* selector = nullptr;
+};
+MenuPages BuildMenuPages(host::Canvas& map);
 
 }  // namespace plumvale
