@@ -9,7 +9,9 @@
 #include "host/Input.h"
 #include "host/Physics.h"
 #include "host/SceneObject.h"
+#include "host/Screen.h"
 #include "host/Time.h"
+#include "host/UI.h"
 #include "menu/MainMenu.h"
 #include "menu/MenuNode.h"
 
@@ -143,8 +145,10 @@ void CurveMenuCamera::Update() {
 
   // pointer
   const float now = host::Time::GameTime();
-  if (host::Input::GetMouseButtonDown()) {
+  // A press on a button or counter over the map is theirs, not a drag or a tap of the map.
+  if (host::Input::GetMouseButtonDown() && !host::UI::IsPointerOverUI()) {
     touchTimer = now;
+    touchStart = host::Input::PointerPosition();
     isTouching = true;
     lastMouse = currentMouse = getMousePos();
   }
@@ -156,7 +160,10 @@ void CurveMenuCamera::Update() {
   if (host::Input::GetMouseButtonUp() && isTouching) {
     isTouching = false;
     moveVelocity = (getMousePos().y - lastMouse.y) * MoveSpeed;
-    if (now < touchTimer + TAP_SECONDS) Tap();
+    const float travel = glm::length(host::Input::PointerPosition() - touchStart);
+    if (now < touchTimer + TAP_SECONDS &&
+        travel <= TAP_TRAVEL * static_cast<float>(host::Screen::Height()))
+      Tap();
   }
   if (!isTouching && !isLerping) {
     Apply(Z() - moveVelocity);

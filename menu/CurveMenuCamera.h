@@ -34,7 +34,8 @@ class CurveMenuCamera : public host::Behaviour {
   host::Vec3 lastMouse{0.0f}, currentMouse{0.0f};  // world points
   float moveVelocity = 0.0f;                       // z units per frame
   bool isTouching = false;
-  float touchTimer = 0.0f;  // time of the last press, seconds
+  float touchTimer = 0.0f;      // time of the last press, seconds
+  host::Vec2 touchStart{0.0f};  // screen pixels where the last press began
 
   // Glide state.
   bool isLerping = false;
@@ -48,8 +49,11 @@ class CurveMenuCamera : public host::Behaviour {
   float maxZ = 250.0f;
   float lastCheckEvent = -199.0f;  // z last announced
 
-  static constexpr float LEVEL_LENGTH = 5.0f;      // z units per level
-  static constexpr float TAP_SECONDS = 0.5f;       // a longer press is never a tap
+  static constexpr float LEVEL_LENGTH = 5.0f;  // z units per level
+  static constexpr float TAP_SECONDS = 0.5f;   // a longer press is never a tap
+  // Nor is one that travelled farther than this share of the screen's height: a quick flick
+  // scrolls the map and selects nothing where it ends.
+  static constexpr float TAP_TRAVEL = 0.03f;
   static constexpr float GLIDE_PER_UNIT = 0.05f;   // seconds of a tap glide per z unit
   static constexpr float CHANGE_THRESHOLD = 0.1f;  // z units a move must pass to be announced
   static constexpr float PLACE_RECHECK = 0.2f;  // seconds after a placement it is announced again

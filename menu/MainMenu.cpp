@@ -39,7 +39,10 @@ void MainMenu::StartStep() {
 
 bool MainMenu::CanMoveCurved() const {
   if (!CanPlay || isHarvesting) return false;
-  if (_introPage != nullptr && _introPage->IsShown()) return false;
+  // Still the intro page's after it has gone, while its level loads: a tap then would offer a
+  // level over the curtain.
+  if (_introPage != nullptr && (_introPage->IsShown() || _introPage->IsStartingLevel()))
+    return false;
   if (_settingsPage != nullptr && _settingsPage->ActiveInHierarchy()) return false;
   return true;
 }

@@ -56,6 +56,11 @@ void MenuNode::SetCameraPos(float z, const host::CurvedWorld& controller) {
   if (_textTransform != nullptr) _textTransform->SetLocalPosition(offset);
 }
 
+host::Vec3 MenuNode::DrawnPosition() const {
+  const host::Vec3 position = GetTransform().Position();
+  return _boxCollider != nullptr ? position + _boxCollider->Center() : position;
+}
+
 void MenuNode::LateUpdate() {
   if (_label == nullptr || _textTransform == nullptr || _canvas == nullptr ||
       _menuCamera == nullptr || _menuCamera->TapCamera() == nullptr)

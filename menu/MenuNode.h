@@ -5,6 +5,7 @@
 
 #include "host/Behaviour.h"
 #include "host/Color.h"
+#include "host/Math.h"
 
 class CurveMenuCamera;
 namespace host {
@@ -55,6 +56,8 @@ class MenuNode : public host::Behaviour {
   int32_t GetIndex() const { return _index; }
   // Reached: a done level or the next one.
   bool IsClickable() const { return _lastIndex >= _index; }
+  // Where the node is drawn as of the last announced camera move: its tap target's centre.
+  host::Vec3 DrawnPosition() const;
   // The rig moved to `z`: the icon shows or hides, and the tap target and label move to where
   // the node is drawn.
   void SetCameraPos(float z, const host::CurvedWorld& controller);
