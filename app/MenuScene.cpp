@@ -387,6 +387,7 @@ host::Prefab ChunkTemplate(const MenuSceneValues::Scenery& v, const SceneryArt& 
           chunk._endTransform = &end.GetTransform();
           chunk._items = std::move(items);
           chunk.LengthZ = v.chunkLength;
+          chunk._random = random.get();
         });
       }};
 }

@@ -15,8 +15,9 @@ void MenuChunk::SetZ(float z) {
   host::Vec3 p = GetTransform().Position();
   p.z = z;
   GetTransform().SetPosition(p);
+  host::Random& random = _random != nullptr ? *_random : host::Random::Shared();
   for (host::Transform* item : _items) {
-    const float s = host::Random::Shared().Range(MIN_ITEM_SCALE, MAX_ITEM_SCALE);
+    const float s = random.Range(MIN_ITEM_SCALE, MAX_ITEM_SCALE);
     item->SetLocalScale(host::Vec3(s));
   }
 }

@@ -16,6 +16,9 @@ class MenuChunk : public host::Behaviour {
   host::Transform* _endTransform = nullptr;  // at the front edge
   std::vector<host::Transform*> _items;      // decorations whose size varies
   float LengthZ = 20.0f;                     // world units along z
+  // The sizes' random stream: the scenery's own, so the time spent on the map never changes
+  // what the game's shared stream gives a level. None: the shared stream.
+  host::Random* _random = nullptr;
 
   static constexpr float MIN_ITEM_SCALE = 0.8f;
   static constexpr float MAX_ITEM_SCALE = 1.2f;

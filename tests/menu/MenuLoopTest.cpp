@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
+#include "host/Random.h"
 
 namespace {
 
@@ -57,6 +58,18 @@ TEST_F(MenuLoopTest, NoTapOnTheMapWhileTheChosenLevelLoads) {
   EXPECT_FALSE(MapCamera().isLerping);
   ASSERT_TRUE(RunUntil([] { return GamePlay::Instance() != nullptr; }, 240));
   EXPECT_EQ(MainManager::Instance()->CurrentLevelIndex, 2);
+}
+
+// The scenery's sizes come from a stream of its own: however long the map is scrolled, the
+// game's shared stream, which lays out the next level's pile, is where it was.
+TEST_F(MenuLoopTest, ScrollingTheMapLeavesTheGamesRandomStreamAlone) {
+  BootMap(40, 20);
+  const host::Random before = host::Random::Shared();
+  Pointer().KeyDown(host::Key::UpArrow).Idle(60).KeyUp(host::Key::UpArrow);
+  PlayPointer(10);  // the strip catches up, a chunk a frame
+  ASSERT_GT(MapCamera().Z(), 125.0f) << "the map did not move past a chunk";
+  host::Random expected = before;
+  EXPECT_EQ(host::Random::Shared().NextU32(), expected.NextU32());
 }
 
 TEST_F(MenuLoopTest, AMapPointConvertsToWhereItIsOnTheScreen) {
