@@ -61,7 +61,7 @@ struct MenuSceneValues {
   } map;
   struct Nodes {
     float radius, height;
-    Color done, last, lock, rim, text;
+    Color done, last, lock, rim, text, icon;
     Vec2 labelSize, iconPosition, iconSize;
     float fontSize;
     std::string iconController;
@@ -110,6 +110,7 @@ MenuSceneValues MenuSceneValues::FromData(const host::DataReader& data) {
       .lock = nodes.Member("LockColor").AsColor(),
       .rim = nodes.Member("RimColor").AsColor(),
       .text = label.Member("TextColor").AsColor(),
+      .icon = label.Member("IconColor").AsColor(),
       .labelSize = ReadPair(label, "Size", 1.0f, 2000.0f),
       .iconPosition = ReadPair(icon, "Position", -2000.0f, 2000.0f),
       .iconSize = ReadPair(icon, "Size", 1.0f, 2000.0f),
@@ -208,7 +209,8 @@ host::Prefab NodeTemplate(const MenuSceneValues::Nodes& values, const NodeArt& a
         auto& icon = host::CreateObject("Icon", &label.GetTransform());
         icon.AddComponent<host::RectTransform>(host::RectTransformDef{
             .anchoredPosition = values.iconPosition, .sizeDelta = values.iconSize});
-        auto& image = icon.AddComponent<host::UIImage>(host::UIImageDef{.raycastTarget = false});
+        auto& image = icon.AddComponent<host::UIImage>(
+            host::UIImageDef{.color = values.icon, .raycastTarget = false});
         auto& animator = icon.AddComponent<host::Animator>(values.iconController);
 
         object.AddConfigured<MenuNode>([&](MenuNode& node) {

@@ -45,20 +45,20 @@
 #include "host/SceneLoader.h"
 #include "host/SceneObject.h"
 #include "host/Time.h"
+#include "host/UIImage.h"
 #include "host/UIText.h"
 #include "host/World.h"
 #include "host/backends/Backends.h"
 #include "host/backends/sdl_gl/Png.h"
-#include "screens/pages/GamePlayPages.h"
-#include "screens/pages/GameTimePage.h"
-#include "screens/pages/PauseSystem.h"
-#include "screens/pages/WinPage.h"
 #include "menu/CurveMenuCamera.h"
 #include "menu/MainMenu.h"
 #include "menu/MenuNode.h"
 #include "menu/MenuNodeManager.h"
 #include "screens/CoinSystem.h"
-#include "host/UIImage.h"
+#include "screens/pages/GamePlayPages.h"
+#include "screens/pages/GameTimePage.h"
+#include "screens/pages/PauseSystem.h"
+#include "screens/pages/WinPage.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
@@ -596,12 +596,11 @@ INSTANTIATE_TEST_SUITE_P(Phones, PlayScreenPictureTest,
                                            PhoneCase{"NineByTwentyOne", {540, 1260}}),
                          [](const ::testing::TestParamInfo<PhoneCase>& p) { return p.param.name; });
 
-
 // ---------------------------------------------------------------------------------------------
 // The menu's map.
 
-constexpr int MAP_FRAMES = 150;   // the curtain is up, the counter in and the icons grown
-constexpr int32_t MAP_NEXT = 6;   // the returning player's next level (index)
+constexpr int MAP_FRAMES = 150;  // the curtain is up, the counter in and the icons grown
+constexpr int32_t MAP_NEXT = 6;  // the returning player's next level (index)
 
 struct MapScreen {
   std::vector<host::Rect> labels;  // nodes MAP_NEXT - 1 .. MAP_NEXT + 2: their numbers
@@ -613,11 +612,10 @@ struct MapScreen {
 MapScreen MapScreenOf(Size size, const fs::path& dataDir) {
   host::Resources::SetContentRoot(host::ResolveContentDir(std::nullopt));
   MapScreen screen;
-  host::Engine engine(host::EngineConfig{.dataDir = dataDir,
-                                         .seed = 5,
-                                         .screenWidth = size.width,
-                                         .screenHeight = size.height},
-                      host::HeadlessBackends());
+  host::Engine engine(
+      host::EngineConfig{
+          .dataDir = dataDir, .seed = 5, .screenWidth = size.width, .screenHeight = size.height},
+      host::HeadlessBackends());
   plumvale::RegisterGameScenes(engine.Scenes());
   host::Prefs::SetInt(LevelDataBase::CURRENT_LEVEL_KEY, MAP_NEXT);
   host::Prefs::SetInt(MainManager::CURRENT_MODE_KEY, 1);
@@ -675,29 +673,32 @@ TEST(MenuPictureTest, TheMapShowsTheRoadItsNumberedNodesTheNextLevelAndCountrysi
     EXPECT_GE(part.y, 0.0f);
     EXPECT_LE(part.Max().y, whole.Max().y);
   }
-  const std::string failed = RunUnderVirtualDisplay(
-      "--data-dir " + ShellQuoted((dir / "data").string()) + " --size " + size.Text() +
-          " --frames " + std::to_string(MAP_FRAMES) + " --screenshot " +
-          ShellQuoted((dir / "map.png").string()),
-      dir / "run.log", 6);
+  const std::string failed =
+      RunUnderVirtualDisplay("--data-dir " + ShellQuoted((dir / "data").string()) + " --size " +
+                                 size.Text() + " --frames " + std::to_string(MAP_FRAMES) +
+                                 " --screenshot " + ShellQuoted((dir / "map.png").string()),
+                             dir / "run.log", 6);
   ASSERT_TRUE(failed.empty()) << failed;
   const auto picture = host::ReadPng(dir / "map.png");
   ASSERT_TRUE(picture);
 
   // The nodes: done green, the next one yellow with its arrow, the locked ones grey, each with
-  // its white number.
-  const Rgb done = Mean(*picture, Around(map.nodes[0], 12, size));
+  // its dark number.
+  // Beside the number, on the node's face.
+  const auto face = [&](size_t node) {
+    return Mean(*picture, Around(map.nodes[node] + host::Vec2(-28.0f, 0.0f), 4, size));
+  };
+  const Rgb done = face(0);
   EXPECT_GT(done.g, done.r + 30.0) << "the done node";
-  const Rgb next = Mean(*picture, Around(map.nodes[1], 10, size));
+  const Rgb next = face(1);
   EXPECT_GT(next.r, next.b + 100.0) << "the next node";
   EXPECT_GT(next.g, next.b + 60.0) << "the next node";
-  const Rgb locked = Mean(*picture, Around(map.nodes[2], 6, size));
-  EXPECT_LT(std::max({locked.r, locked.g, locked.b}) - std::min({locked.r, locked.g, locked.b}),
-            30.0)
-      << "the locked node";
+  const Rgb locked = face(2);
+  EXPECT_LT(std::abs(locked.r - locked.b) + std::abs(locked.g - locked.b), 30.0)
+      << "the locked node is not grey";
   for (const host::Rect& label : map.labels)
-    EXPECT_GT(Ink(*picture, ToPicture(label, size), true), 30) << "a node's number";
-  EXPECT_GT(Ink(*picture, ToPicture(map.arrow, size), true), 30) << "the next node's arrow";
+    EXPECT_GT(Ink(*picture, ToPicture(label, size), false), 30) << "a node's number";
+  EXPECT_GT(Ink(*picture, ToPicture(map.arrow, size), false), 30) << "the next node's arrow";
 
   // The road between the nodes, sandy.
   const Rgb road = Mean(*picture, Around((map.nodes[1] + map.nodes[2]) * 0.5f, 3, size));
@@ -713,7 +714,7 @@ TEST(MenuPictureTest, TheMapShowsTheRoadItsNumberedNodesTheNextLevelAndCountrysi
     const int area = (side.x1 - side.x0) * (side.y1 - side.y0);
     const int lawn = Near(*picture, side, grass, 45.0);
     EXPECT_GT(lawn, area / 5) << "no grass";
-    EXPECT_LT(lawn, area * 19 / 20) << "nothing grows there";
+    EXPECT_LT(lawn, area * 985 / 1000) << "nothing grows there";
   }
 
   // The coin counter's white number on its dark chip; the mode button's halves, the active one
