@@ -1,5 +1,6 @@
 #include "menu/MenuNode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -17,11 +18,11 @@
 #include "menu/CurveMenuCamera.h"
 
 namespace {
-// The label's size at this distance from the camera (world units); nearer labels grow, to a
-// bound, and farther ones shrink so the road's far end does not fill with numbers.
-constexpr float LABEL_REFERENCE_DEPTH = 16.0f;
-constexpr float LABEL_MIN_SCALE = 0.35f;
-constexpr float LABEL_MAX_SCALE = 1.15f;
+// World units across that the label's rectangle covers where it stands: it is drawn to scale
+// with its node, so near labels grow, far ones shrink, on every screen shape.
+constexpr float LABEL_WORLD_WIDTH = 2.0f;
+constexpr float LABEL_MIN_SCALE = 0.2f;
+constexpr float LABEL_MAX_SCALE = 1.6f;
 // Screen fraction beyond the edges within which a label is still placed (it may be half in).
 constexpr float LABEL_MARGIN = 0.15f;
 }  // namespace
@@ -65,11 +66,12 @@ void MenuNode::LateUpdate() {
   if (_label == nullptr || _textTransform == nullptr || _canvas == nullptr ||
       _menuCamera == nullptr || _menuCamera->TapCamera() == nullptr)
     return;
-  const host::Vec3 screen =
-      _menuCamera->TapCamera()->WorldToScreenPoint(_textTransform->Position());
+  const host::Camera& camera = *_menuCamera->TapCamera();
+  const host::Vec3 point = _textTransform->Position();
+  const host::Vec3 screen = camera.WorldToScreenPoint(point);
   const float width = static_cast<float>(host::Screen::Width());
   const float height = static_cast<float>(host::Screen::Height());
-  const bool shown = inLabelRange_ && screen.z > _menuCamera->TapCamera()->NearClipPlane() &&
+  const bool shown = inLabelRange_ && screen.z > camera.NearClipPlane() &&
                      screen.x > -LABEL_MARGIN * width && screen.x < (1 + LABEL_MARGIN) * width &&
                      screen.y > -LABEL_MARGIN * height && screen.y < (1 + LABEL_MARGIN) * height;
   if (shown != labelShown_) {
@@ -79,7 +81,13 @@ void MenuNode::LateUpdate() {
   if (!shown) return;
   const float pixelsPerUnit = _canvas->ScaleFactor();
   _label->SetAnchoredPosition(host::Vec2(screen) / pixelsPerUnit);
+  // Canvas units a world unit across spans there.
+  const float across =
+      glm::length(host::Vec2(camera.WorldToScreenPoint(point + camera.GetTransform().Right())) -
+                  host::Vec2(screen)) /
+      pixelsPerUnit;
+  const float labelWidth = std::max(_label->SizeDelta().x, 1.0f);
   const float scale =
-      host::Clamp(LABEL_REFERENCE_DEPTH / screen.z, LABEL_MIN_SCALE, LABEL_MAX_SCALE);
+      host::Clamp(across * LABEL_WORLD_WIDTH / labelWidth, LABEL_MIN_SCALE, LABEL_MAX_SCALE);
   _label->GetTransform().SetLocalScale(host::Vec3(scale, scale, 1.0f));
 }

@@ -50,7 +50,7 @@ class MenuNode : public host::Behaviour {
   static constexpr float ICON_RANGE = 20.0f;
   // World units from the camera rig within which a node shows its number: farther ones would
   // crowd together towards the horizon.
-  static constexpr float LABEL_RANGE = 27.0f;
+  static constexpr float LABEL_RANGE = 23.0f;
 
   void Init(int32_t index, int32_t lastIndex);
   int32_t GetIndex() const { return _index; }
