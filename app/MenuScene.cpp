@@ -50,91 +50,9 @@ constexpr float MIN_SIZE = SCENE_MIN_LENGTH;
 constexpr int MAP_CANVAS_ORDER = 5;
 constexpr int BUTTONS_CANVAS_ORDER = 6;
 
-// The authored values of the map, scenery and nodes.
-struct MenuSceneValues {
-  struct Map {
-    Vec3 rig, cameraOffset;
-    float pitch, fieldOfView, farClip;
-    Color background;
-    float curvature, flatDistance, moveSpeed, damping;
-    int32_t customeAddToCurrentLeve;
-  } map;
-  struct Nodes {
-    float radius, height;
-    Color done, last, lock, rim, text, icon;
-    Vec2 labelSize, iconPosition, iconSize;
-    float fontSize;
-    std::string iconController;
-  } nodes;
-  struct Scenery {
-    int32_t chunkCount;
-    float chunkLength, groundWidth;
-    uint64_t seed;
-    Color grass, path, river;
-    float pathWidth, riverX, riverWidth;
-    int32_t trees, bushes, flowers, rocks;  // per side of the road, per chunk
-  } scenery;
-
-  static MenuSceneValues FromData(const host::DataReader& data);
-};
-
 Vec2 ReadPair(const host::DataReader& data, std::string_view name, float lo, float hi) {
   const std::vector<host::DataReader> e = data.Array(name, 2, 2);
   return Vec2(e[0].AsFloatIn(lo, hi), e[1].AsFloatIn(lo, hi));
-}
-
-MenuSceneValues MenuSceneValues::FromData(const host::DataReader& data) {
-  MenuSceneValues v;
-  const host::DataReader map = data.Object("Map");
-  v.map = Map{
-      .rig = map.Vector3In("CameraRig", -MAX_WORLD, MAX_WORLD),
-      .cameraOffset = map.Vector3In("CameraOffset", -MAX_WORLD, MAX_WORLD),
-      .pitch = map.FloatIn("CameraPitch", -90.0f, 90.0f),
-      .fieldOfView = map.FloatIn("FieldOfView", 1.0f, 170.0f),
-      .farClip = map.FloatIn("FarClip", 1.0f, 10000.0f),
-      .background = map.Member("Background").AsColor(),
-      .curvature = map.FloatIn("Curvature", 0.0f, 1.0f),
-      .flatDistance = map.FloatIn("FlatDistance", 0.0f, MAX_WORLD),
-      .moveSpeed = map.FloatIn("MoveSpeed", 0.0f, 100.0f),
-      .damping = map.FloatIn("Damping", 0.0f, 1000.0f),
-      .customeAddToCurrentLeve = map.IntIn("CustomeAddToCurrentLeve", -1000, 1000),
-  };
-  const host::DataReader nodes = data.Object("Nodes");
-  const host::DataReader label = nodes.Object("Label");
-  const host::DataReader icon = label.Object("Icon");
-  v.nodes = Nodes{
-      .radius = nodes.FloatIn("Radius", MIN_SIZE, 2.4f),  // neighbours stand 5 apart
-      .height = nodes.FloatIn("Height", MIN_SIZE, MAX_WORLD),
-      .done = nodes.Member("DoneColor").AsColor(),
-      .last = nodes.Member("LastColor").AsColor(),
-      .lock = nodes.Member("LockColor").AsColor(),
-      .rim = nodes.Member("RimColor").AsColor(),
-      .text = label.Member("TextColor").AsColor(),
-      .icon = label.Member("IconColor").AsColor(),
-      .labelSize = ReadPair(label, "Size", 1.0f, 2000.0f),
-      .iconPosition = ReadPair(icon, "Position", -2000.0f, 2000.0f),
-      .iconSize = ReadPair(icon, "Size", 1.0f, 2000.0f),
-      .fontSize = label.FloatIn("FontSize", 1.0f, 500.0f),
-      .iconController = nodes.String("IconController"),
-  };
-  const host::DataReader scenery = data.Object("Scenery");
-  v.scenery = Scenery{
-      .chunkCount = scenery.IntIn("ChunkCount", 3, 64),
-      .chunkLength = scenery.FloatIn("ChunkLength", 1.0f, MAX_WORLD),
-      .groundWidth = scenery.FloatIn("GroundWidth", 1.0f, 2.0f * MAX_WORLD),
-      .seed = static_cast<uint64_t>(scenery.Int64In("Seed", 0, INT64_MAX)),
-      .grass = scenery.Member("GrassColor").AsColor(),
-      .path = scenery.Member("PathColor").AsColor(),
-      .river = scenery.Member("RiverColor").AsColor(),
-      .pathWidth = scenery.FloatIn("PathWidth", MIN_SIZE, MAX_WORLD),
-      .riverX = scenery.FloatIn("RiverX", -MAX_WORLD, MAX_WORLD),
-      .riverWidth = scenery.FloatIn("RiverWidth", MIN_SIZE, MAX_WORLD),
-      .trees = scenery.IntIn("TreesPerSide", 0, 32),
-      .bushes = scenery.IntIn("BushesPerSide", 0, 32),
-      .flowers = scenery.IntIn("FlowersPerSide", 0, 64),
-      .rocks = scenery.IntIn("RocksPerSide", 0, 32),
-  };
-  return v;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -395,6 +313,60 @@ host::Prefab ChunkTemplate(const MenuSceneValues::Scenery& v, const SceneryArt& 
 }
 
 }  // namespace
+
+MenuSceneValues MenuSceneValues::FromData(const host::DataReader& data) {
+  MenuSceneValues v;
+  const host::DataReader map = data.Object("Map");
+  v.map = Map{
+      .rig = map.Vector3In("CameraRig", -MAX_WORLD, MAX_WORLD),
+      .cameraOffset = map.Vector3In("CameraOffset", -MAX_WORLD, MAX_WORLD),
+      .pitch = map.FloatIn("CameraPitch", -90.0f, 90.0f),
+      .fieldOfView = map.FloatIn("FieldOfView", 1.0f, 170.0f),
+      .farClip = map.FloatIn("FarClip", 1.0f, 10000.0f),
+      .background = map.Member("Background").AsColor(),
+      .curvature = map.FloatIn("Curvature", 0.0f, 1.0f),
+      .flatDistance = map.FloatIn("FlatDistance", 0.0f, MAX_WORLD),
+      .moveSpeed = map.FloatIn("MoveSpeed", 0.0f, 100.0f),
+      .damping = map.FloatIn("Damping", 0.0f, 1000.0f),
+      .customeAddToCurrentLeve = map.IntIn("CustomeAddToCurrentLeve", -1000, 1000),
+  };
+  const host::DataReader nodes = data.Object("Nodes");
+  const host::DataReader label = nodes.Object("Label");
+  const host::DataReader icon = label.Object("Icon");
+  v.nodes = Nodes{
+      .radius = nodes.FloatIn("Radius", MIN_SIZE, 2.4f),  // neighbours stand 5 apart
+      .height = nodes.FloatIn("Height", MIN_SIZE, MAX_WORLD),
+      .done = nodes.Member("DoneColor").AsColor(),
+      .last = nodes.Member("LastColor").AsColor(),
+      .lock = nodes.Member("LockColor").AsColor(),
+      .rim = nodes.Member("RimColor").AsColor(),
+      .text = label.Member("TextColor").AsColor(),
+      .icon = label.Member("IconColor").AsColor(),
+      .labelSize = ReadPair(label, "Size", 1.0f, 2000.0f),
+      .iconPosition = ReadPair(icon, "Position", -2000.0f, 2000.0f),
+      .iconSize = ReadPair(icon, "Size", 1.0f, 2000.0f),
+      .fontSize = label.FloatIn("FontSize", 1.0f, 500.0f),
+      .iconController = nodes.String("IconController"),
+  };
+  const host::DataReader scenery = data.Object("Scenery");
+  v.scenery = Scenery{
+      .chunkCount = scenery.IntIn("ChunkCount", 3, 64),
+      .chunkLength = scenery.FloatIn("ChunkLength", 1.0f, MAX_WORLD),
+      .groundWidth = scenery.FloatIn("GroundWidth", 1.0f, 2.0f * MAX_WORLD),
+      .seed = static_cast<uint64_t>(scenery.Int64In("Seed", 0, INT64_MAX)),
+      .grass = scenery.Member("GrassColor").AsColor(),
+      .path = scenery.Member("PathColor").AsColor(),
+      .river = scenery.Member("RiverColor").AsColor(),
+      .pathWidth = scenery.FloatIn("PathWidth", MIN_SIZE, MAX_WORLD),
+      .riverX = scenery.FloatIn("RiverX", -MAX_WORLD, MAX_WORLD),
+      .riverWidth = scenery.FloatIn("RiverWidth", MIN_SIZE, MAX_WORLD),
+      .trees = scenery.IntIn("TreesPerSide", 0, 32),
+      .bushes = scenery.IntIn("BushesPerSide", 0, 32),
+      .flowers = scenery.IntIn("FlowersPerSide", 0, 64),
+      .rocks = scenery.IntIn("RocksPerSide", 0, 32),
+  };
+  return v;
+}
 
 void BuildMenuScene() {
   const auto& values = host::Resources::Load<MenuSceneValues>("scenes/Menu");

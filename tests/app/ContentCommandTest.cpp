@@ -68,7 +68,7 @@ TEST(ContentValidate, ShippedContentIsFine) {
   }
   const size_t controllers = host::ReadJsonFile(SHIPPED / "animations.json")["controllers"].size();
   EXPECT_EQ(run.out, "ok: " + std::to_string(catalogue.Count()) + " levels, " +
-                         std::to_string(kinds) + " item kinds, 2 scenes, " +
+                         std::to_string(kinds) + " item kinds, 3 scenes, " +
                          std::to_string(controllers) + " animation controllers\n");
 }
 
@@ -206,6 +206,14 @@ INSTANTIATE_TEST_SUITE_P(
             "ROOT/scenes/GamePlay.json: Slots.SlotCount: expected an integer from 7 to 32, got "
             "1000000",
             false},
+        SlipCase{"AThousandSceneryChunks",
+                 [](const ShippedCopy& c) {
+                   c.Edit("scenes/Menu.json",
+                          [](host::Json& d) { d["Scenery"]["ChunkCount"] = 1000; });
+                 },
+                 "ROOT/scenes/Menu.json: Scenery.ChunkCount: expected an integer from 3 to 64, "
+                 "got 1000",
+                 false},
         SlipCase{"NoCameraSection",
                  [](const ShippedCopy& c) {
                    c.Edit("scenes/GamePlay.json", [](host::Json& d) { d.erase("Camera"); });
