@@ -48,9 +48,8 @@ class MenuNode : public host::Behaviour {
 
   // World units from the camera rig within which a node shows its icon.
   static constexpr float ICON_RANGE = 20.0f;
-  // World units from the camera rig within which a node shows its number: farther ones would
-  // crowd together towards the horizon.
-  static constexpr float LABEL_RANGE = 23.0f;
+  // Its number too: farther ones crowd together towards the horizon.
+  static constexpr float LABEL_RANGE = ICON_RANGE;
 
   void Init(int32_t index, int32_t lastIndex);
   int32_t GetIndex() const { return _index; }
