@@ -3,14 +3,12 @@
 #include <string>
 #include "app/GamePlayScene.h"
 #include "app/MenuScene.h"
-#include "app/PageBuilders.h"
 #include "app/RunWideScreens.h"
 
 #include "core/Core.h"
 #include "core/Informations.h"
 #include "core/LevelDataBase.h"
 #include "core/MainManager.h"
-#include "core/SceneController.h"
 #include "core/Scenes.h"
 #include "host/Audio.h"
 #include "host/AudioSource.h"

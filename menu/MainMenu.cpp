@@ -35,6 +35,7 @@ void MainMenu::StartStep() {
   // The plant field has no chunk to grow yet: the map is open at once.
   CanPlay = true;
   if (_curveCamera != nullptr) _curveCamera->SetCameraToCurrentLevel(reached);
+  // PENDING(session log): LogManager.LogAppLaunch(Fresh) here.
 }
 
 bool MainMenu::CanMoveCurved() const {
