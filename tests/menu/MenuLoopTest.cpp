@@ -29,6 +29,7 @@ TEST_F(MenuLoopTest, AWonLevelComesBackToTheMapWithTheNextNodeOpen) {
            GamePlay::Instance()->CurrentState == GameState::GamePlay && CurtainGone();
   }));
   EXPECT_EQ(MainManager::Instance()->CurrentLevelIndex, 2);
+  EXPECT_EQ(MainMenu::Instance(), nullptr) << "the menu outlived its scene";
   GamePlay& session = *GamePlay::Instance();
   Seconds(1.0f);
   for (Item* item : OfKind(session, 0)) session.TapOnItem(item);
