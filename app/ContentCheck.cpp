@@ -7,6 +7,7 @@
 #include "app/GamePlayScene.h"
 #include "app/GameScenes.h"
 #include "app/LevelStart.h"
+#include "app/MenuScene.h"
 #include "core/GamePlay.h"
 #include "core/Informations.h"
 #include "core/ItemTemplate.h"
@@ -84,6 +85,7 @@ ContentReport CheckContent(const fs::path& contentRoot) {
   const fs::path playScene = contentRoot / "scenes" / "GamePlay.json";
   const std::optional<GamePlayValues> play = ReadInto<GamePlayValues>(report, playScene);
   if (play) ++report.scenes;
+  if (ReadInto<MenuSceneValues>(report, contentRoot / "scenes" / "Menu.json")) ++report.scenes;
 
   // The catalogue's own check reads the kinds it names and the economy table; without a
   // catalogue, the table is read alone.

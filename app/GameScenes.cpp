@@ -2,14 +2,13 @@
 
 #include <string>
 #include "app/GamePlayScene.h"
-#include "app/PageBuilders.h"
+#include "app/MenuScene.h"
 #include "app/RunWideScreens.h"
 
 #include "core/Core.h"
 #include "core/Informations.h"
 #include "core/LevelDataBase.h"
 #include "core/MainManager.h"
-#include "core/SceneController.h"
 #include "core/Scenes.h"
 #include "host/Audio.h"
 #include "host/AudioMixer.h"
@@ -114,10 +113,6 @@ void BuildMusic() {
   });
 }
 
-void BuildMenuMusic() {
-  host::CreateObject("MenuMusicCue").AddComponent<MusicCue>().Type = MusicType::Menu;
-}
-
 namespace {
 
 // The start-up scene: the objects that live for the whole run.
@@ -134,20 +129,11 @@ void BuildCore() {
   BuildSfxs();
 }
 
-// The menu scene. PENDING(level map): the menu's map, its level buttons and mode selector.
-void BuildMenu() {
-  auto& controller = host::CreateObject("MainMenu");
-  controller.AddComponent<SceneController>().SceneType = SceneEnum::Menu;
-  BuildMenuPages();
-  BuildMenuMusic();
-  BuildMenuSettings();
-}
-
 }  // namespace
 
 void RegisterGameScenes(host::SceneLoader& loader) {
   loader.Register("Core", BuildCore);
-  loader.Register("Menu", BuildMenu);
+  loader.Register("Menu", BuildMenuScene);
   loader.Register("GamePlay", BuildGamePlayScene);
   loader.SetBuildOrder({"Core", "Menu", "GamePlay"});
 }

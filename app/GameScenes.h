@@ -30,9 +30,6 @@ void BuildSfxs();
 // with the fade's values from scenes/Core.json ("Music").
 void BuildMusic();
 
-// The menu scene's call for the menu loop when it starts (MusicCue).
-void BuildMenuMusic();
-
 // The engine's clip of this name; when it has none (the tests' engines make no sounds), a silent
 // stand-in of `seconds`, so that a source plays (and is heard playing) all the same.
 host::AudioClipPtr EffectClip(const char* name, float seconds);

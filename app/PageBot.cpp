@@ -1,15 +1,21 @@
 #include "app/PageBot.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/Informations.h"
 #include "host/Button.h"
+#include "host/Camera.h"
 #include "host/Engine.h"
 #include "host/Input.h"
 #include "host/RectTransform.h"
 #include "host/SceneObject.h"
 #include "host/ScriptedPointer.h"
 #include "host/World.h"
+#include "menu/CurveMenuCamera.h"
+#include "menu/MainMenu.h"
+#include "menu/MenuNode.h"
+#include "menu/MenuNodeManager.h"
 #include "screens/CoinSystem.h"
 #include "screens/pages/GameOverPage.h"
 #include "screens/pages/IntroPage.h"
@@ -51,6 +57,24 @@ bool PressOn(host::SceneObject& object, const std::string& name) {
 
 bool Press(host::Component& page, const std::string& name) {
   return PressOn(page.GetObject(), name);
+}
+
+// On the map at rest: a tap on the node of the next level (the last one when every level is
+// done) where it is drawn. True while the map is up.
+bool TapNextNode(host::ScriptedPointer& pointer, bool pressing) {
+  MainMenu* menu = MainMenu::Instance();
+  if (menu == nullptr) return false;
+  const CurveMenuCamera* camera = menu->_curveCamera;
+  const MenuNodeManager* nodes = menu->_nodeManager;
+  if (pressing || !menu->CanMoveCurved() || camera == nullptr || nodes == nullptr ||
+      nodes->_nodes.empty() || camera->TapCamera() == nullptr || camera->isLerping ||
+      camera->moveVelocity != 0.0f)
+    return true;
+  const size_t next =
+      std::min(static_cast<size_t>(std::max(menu->ReachedLevel(), 0)), nodes->_nodes.size() - 1);
+  pointer.Tap(
+      host::Vec2(camera->TapCamera()->WorldToScreenPoint(nodes->_nodes[next]->DrawnPosition())));
+  return true;
 }
 
 int32_t Balance() {
@@ -108,7 +132,7 @@ bool PageBot::Step() {
     if (!pressing) Press(*page, "Play");
     return true;
   }
-  return false;
+  return TapNextNode(*pointer, pressing);
 }
 
 }  // namespace plumvale

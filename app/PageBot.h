@@ -4,12 +4,12 @@
 
 namespace plumvale {
 
-// The bot's hand on the pages, a player who wants to get on: Play on the menu's offer of a
-// level, Continue on the win page once its counts are done, and on a second-chance page (out
-// of moves, out of time, the bar full) and on the power-up shop Buy while the wallet has the
-// price and buying is allowed, else Give up (Close on the shop); OK on the lesson's pages. It
-// presses through the scripted pointer at the buttons' places on the screen, one press at a time,
-// like a finger.
+// The bot's hand on the pages, a player who wants to get on: on the menu's map a tap on the
+// next level's node, Play on its intro page, Continue on the win page once its counts are done,
+// and on a second-chance page (out of moves, out of time, the bar full) and on the power-up shop
+// Buy while the wallet has the price and buying is allowed, else Give up (Close on the shop); OK
+// on the lesson's pages. It presses through the scripted pointer at the buttons' places on the
+// screen, one press at a time, like a finger.
 class PageBot {
  public:
   struct Settings {

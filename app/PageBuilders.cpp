@@ -23,13 +23,13 @@
 #include "host/UIImage.h"
 #include "host/UIText.h"
 #include "host/World.h"
+#include "menu/MenuGameSelector.h"
 #include "menu/MenuSettings.h"
 #include "screens/MusicManager.h"
 #include "screens/pages/GameOverPage.h"
 #include "screens/pages/GamePlayPages.h"
 #include "screens/pages/GameTimePage.h"
 #include "screens/pages/IntroPage.h"
-#include "screens/pages/NextLevelOffer.h"
 #include "screens/pages/Page.h"
 #include "screens/pages/PauseSystem.h"
 #include "screens/pages/PlayHud.h"
@@ -460,11 +460,39 @@ host::SceneObject* SlotsHighlight(const SlotsManager* slots, const DataReader& d
   return &rim;
 }
 
+// The mode button: one press switches the mode; its two halves show which one is on.
+MenuGameSelector& BuildModeSelector(host::Canvas& map, const DataReader& data) {
+  SceneObject& root = UiObject("ModeSelector", map.GetObject(), ReadRect(data.Object("Button")));
+  root.AddComponent<host::UIImage>(
+      host::UIImageDef{.sprite = "panel", .color = data.Member("FrameColor").AsColor()});
+  auto& button = root.AddComponent<host::Button>();
+  const Color active = data.Member("ActiveColor").AsColor();
+  const auto half = [&](const std::string& name, const std::string& icon) -> host::UIImage& {
+    SceneObject& object = UiObject(name, root, ReadRect(data.Object(name)));
+    auto& image = object.AddComponent<host::UIImage>(
+        host::UIImageDef{.color = active, .raycastTarget = false});
+    Picture("Icon", object, data.Object(name + "Icon"), icon);
+    Label("Text", object, data.Object(name + "Text"), Color::White());
+    return image;
+  };
+  host::UIImage& normal = half("Normal", "hole");
+  host::UIImage& tripple = half("Tripple", "slot");
+  auto& selector = root.AddConfigured<MenuGameSelector>([&](MenuGameSelector& s) {
+    s.NormalImage = &normal;
+    s.TrippleImage = &tripple;
+    s.ActiveSprite = data.String("ActiveSprite");
+    s.DeactiveSprite = data.String("DeactiveSprite");
+    s.ActiveColor = active;
+    s.DeactiveColor = data.Member("DeactiveColor").AsColor();
+  });
+  button.OnClick.Add([&selector] { selector.OnClickButton(); });
+  return selector;
+}
+
 }  // namespace
 
 PlayTutorialParts BuildPlayTutorials(const SlotsManager* slots) {
-  const auto& values = host::Resources::Load<SceneDocument>("scenes/GamePlay");
-  const DataReader scene(values.document, host::Resources::PathOf("scenes/GamePlay").string());
+  const DataReader scene = SceneValues("scenes/GamePlay");
   const DataReader data = scene.Object("Tutorials");
   const Palette palette(data.Object("Colors"));
   host::Canvas& canvas = MakeCanvas("Tutorials", data.Int("SortOrder"));
@@ -511,10 +539,12 @@ PlayTutorialParts BuildPlayTutorials(const SlotsManager* slots) {
   return parts;
 }
 
-void BuildMenuPages() {
+MenuPages BuildMenuPages(host::Canvas& map) {
   const DataReader scene = SceneValues("scenes/Menu");
   const DataReader data = scene.Object("IntroPage");
   const Palette palette(scene.Object("Colors"));
+  MenuPages pages;
+  pages.selector = &BuildModeSelector(map, scene.Object("ModeSelector"));
   host::Canvas& canvas = MakeCanvas("MenuPages", scene.Int("SortOrder"));
   auto [page, parts] = MakePage<IntroPage>("IntroPage", canvas, data, palette);
   IntroPage* intro = page;
@@ -531,11 +561,8 @@ void BuildMenuPages() {
       PageButton("Close", *parts.panel, closeData, palette, [intro] { intro->OnCloseClick(); });
   Picture("Icon", close.GetObject(), closeData.Object("Icon"), "close");
   page->Hide();
-
-  host::CreateObject("NextLevelOffer").AddConfigured<NextLevelOffer>([&](NextLevelOffer& offer) {
-    offer._introPage = intro;
-    offer.ReopenDelay = scene.Float("ReopenDelay");
-  });
+  pages.intro = intro;
+  return pages;
 }
 
 namespace {
@@ -558,7 +585,7 @@ host::UIImage& SettingsRow(const std::string& name, SceneObject& panel, const Da
 
 }  // namespace
 
-void BuildMenuSettings() {
+MenuSettings& BuildMenuSettings() {
   const DataReader scene = SceneValues("scenes/Menu");
   const DataReader data = scene.Object("Settings");
   const Palette palette(scene.Object("Colors"));
@@ -592,6 +619,7 @@ void BuildMenuSettings() {
       PageButton("Close", *parts.panel, closeData, palette, [s] { s->OnCloseClick(); });
   Picture("Icon", close.GetObject(), closeData.Object("Icon"), "close");
   page->Hide();
+  return settings;
 }
 
 }  // namespace plumvale

@@ -1,5 +1,8 @@
 #pragma once
 
+class IntroPage;
+class MenuGameSelector;
+class MenuSettings;
 class PairTutorial;
 class PlayPages;
 class PointingHand;
@@ -26,12 +29,18 @@ struct PlayTutorialParts {
 };
 PlayTutorialParts BuildPlayTutorials(const SlotsManager* slots);
 
-// The menu's intro page and what offers it the next level, from data/scenes/Menu.json.
-void BuildMenuPages();
+// The menu's screens from data/scenes/Menu.json: the intro page on a canvas of its own, and the
+// mode selector at the bottom of the buttons' canvas `map` (its top right corner stays free for
+// the settings button; the coin counter has the top left).
+struct MenuPages {
+  IntroPage* intro = nullptr;
+  MenuGameSelector* selector = nullptr;
+};
+MenuPages BuildMenuPages(host::Canvas& map);
 
 // The menu's settings (MenuSettings), from section "Settings" of data/scenes/Menu.json: the
 // settings button in the top right corner of its own canvas, and the page it opens, with the
 // music and sound-effect switches and a close button.
-void BuildMenuSettings();
+MenuSettings& BuildMenuSettings();
 
 }  // namespace plumvale

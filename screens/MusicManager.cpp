@@ -85,7 +85,3 @@ void MusicManager::SetVolumes(float f) {
   if (MenuAudioSource != nullptr) MenuAudioSource->SetVolume(host::Lerp(menuStart, menuTarget, f));
   if (GameAudioSource != nullptr) GameAudioSource->SetVolume(host::Lerp(gameStart, gameTarget, f));
 }
-
-void MusicCue::Start() {
-  if (MusicManager* music = MusicManager::Instance()) music->PlayMusic(Type);
-}

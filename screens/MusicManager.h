@@ -65,12 +65,3 @@ class MusicManager : public host::Behaviour {
 
   static inline MusicManager* _instance = nullptr;
 };
-
-// Asks the music manager for a loop when its scene starts (the menu's loop, on the menu), once
-// the start-up scene is there to play it.
-class MusicCue : public host::Behaviour {
- public:
-  MusicType Type = MusicType::Menu;
-
-  void Start() override;
-};

@@ -27,8 +27,11 @@ void IntroPage::OnButtonClick() {
     startingLevel_ = true;
     Close(CLOSE_SECONDS, [this] {
       Hide();
-      // PENDING(level map): the menu's PlayLevel(), which plays its selected level.
-      if (MainManager* manager = MainManager::Instance()) manager->PlayLevel(levelIndex_);
+      if (OnPlay) {
+        OnPlay();
+      } else if (MainManager* manager = MainManager::Instance()) {
+        manager->PlayLevel(levelIndex_);
+      }
     });
   };
   CoinSystem* wallet = CoinSystem::Instance();

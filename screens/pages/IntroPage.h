@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "screens/pages/Page.h"
@@ -18,6 +19,9 @@ class IntroPage : public Page {
   host::UIText* GoldenTimeText = nullptr;  // the time limit
   host::UIText* CostText = nullptr;
   int32_t costCoin = 0;
+  // Run once the cost is paid and the page has closed: the menu's start of its selected level.
+  // Without one the page starts the level it offers itself.
+  std::function<void()> OnPlay;
 
   // `time` is not used: the time limit comes from the catalogue and the mode.
   void Active(int32_t levelIndex, float time, int32_t cost);

@@ -206,6 +206,14 @@ INSTANTIATE_TEST_SUITE_P(
             "ROOT/scenes/GamePlay.json: Slots.SlotCount: expected an integer from 7 to 32, got "
             "1000000",
             false},
+        SlipCase{"AThousandSceneryChunks",
+                 [](const ShippedCopy& c) {
+                   c.Edit("scenes/Menu.json",
+                          [](host::Json& d) { d["Scenery"]["ChunkCount"] = 1000; });
+                 },
+                 "ROOT/scenes/Menu.json: Scenery.ChunkCount: expected an integer from 3 to 64, "
+                 "got 1000",
+                 false},
         SlipCase{"NoCameraSection",
                  [](const ShippedCopy& c) {
                    c.Edit("scenes/GamePlay.json", [](host::Json& d) { d.erase("Camera"); });

@@ -1,7 +1,8 @@
 // The game drawn by the desktop backend: the first level of each mode rendered to a PNG by the
 // program itself under a virtual display (xvfb-run with Mesa's software renderer), then read
 // back and looked at, also in a window resized to landscape and back; and a level played to its
-// win page by the bot, on an ordinary and a tall phone. Where things are on screen comes from
+// win page by the bot, on an ordinary and a tall phone; and the menu's level map of a
+// returning player. Where things are on screen comes from
 // the same level run headless at the same screen size: the play area and the slot bar
 // projected through the play camera, the HUD's and the win page's rectangles.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/Bot.h"
 #include "app/GameScenes.h"
@@ -48,7 +50,12 @@
 #include "host/World.h"
 #include "host/backends/Backends.h"
 #include "host/backends/sdl_gl/Png.h"
+#include "menu/CurveMenuCamera.h"
+#include "menu/MainMenu.h"
+#include "menu/MenuNode.h"
+#include "menu/MenuNodeManager.h"
 #include "menu/MenuSettings.h"
+#include "screens/CoinSystem.h"
 #include "screens/MusicManager.h"
 #include "screens/pages/GamePlayPages.h"
 #include "screens/pages/GameTimePage.h"
@@ -659,6 +666,138 @@ TEST(SettingsPictureTest, TheSwitchesAreDrawnAsStored) {
   const Rgb off = Mean(*picture, ToPicture(layout.sfxSwitch, size));
   EXPECT_LT(std::abs(off.g - off.r), 25.0) << "the effects switch is off";
   EXPECT_LT(std::abs(off.g - off.b), 25.0) << "the effects switch is off";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The menu's map.
+
+constexpr int MAP_FRAMES = 150;  // the curtain is up, the counter in and the icons grown
+constexpr int32_t MAP_NEXT = 6;  // the returning player's next level (index)
+
+struct MapScreen {
+  std::vector<host::Rect> labels;  // nodes MAP_NEXT - 1 .. MAP_NEXT + 2: their numbers
+  std::vector<host::Vec2> nodes;   // and where their bodies are drawn
+  host::Rect arrow;                // the next node's icon
+  host::Rect counter, selector, normal, tripple;
+};
+
+MapScreen MapScreenOf(Size size, const fs::path& dataDir) {
+  host::Resources::SetContentRoot(host::ResolveContentDir(std::nullopt));
+  MapScreen screen;
+  host::Engine engine(
+      host::EngineConfig{
+          .dataDir = dataDir, .seed = 5, .screenWidth = size.width, .screenHeight = size.height},
+      host::HeadlessBackends());
+  plumvale::RegisterGameScenes(engine.Scenes());
+  host::Prefs::SetInt(LevelDataBase::CURRENT_LEVEL_KEY, MAP_NEXT);
+  host::Prefs::SetInt(MainManager::CURRENT_MODE_KEY, 1);
+  host::Prefs::Flush();
+  engine.Scenes().LoadFirstScene();
+  engine.RunFrames(MAP_FRAMES, 1.0f / 60.0f);
+  const MainMenu* menu = MainMenu::Instance();
+  if (menu == nullptr) return screen;
+  const host::Camera& camera = *menu->_curveCamera->TapCamera();
+  for (int32_t i = MAP_NEXT - 1; i <= MAP_NEXT + 2; ++i) {
+    const MenuNode& node = *menu->_nodeManager->_nodes.at(static_cast<size_t>(i));
+    screen.labels.push_back(node._text->GetRectTransform().ScreenRect());
+    screen.nodes.emplace_back(camera.WorldToScreenPoint(node.DrawnPosition()));
+    if (i == MAP_NEXT) screen.arrow = node._iconSpriteRenderer->GetRectTransform().ScreenRect();
+  }
+  screen.counter = RectOf(CoinSystem::Instance()->CoinText->GetTransform().Parent()->GetObject());
+  const host::SceneObject& selector = *engine.GetWorld().Find("ModeSelector");
+  screen.selector = RectOf(selector);
+  for (const host::SceneObject* half : selector.GetTransform().Children()) {
+    if (half->Name() == "Normal") screen.normal = RectOf(*half);
+    if (half->Name() == "Tripple") screen.tripple = RectOf(*half);
+  }
+  return screen;
+}
+
+// Pixels of the box whose colour is close to `colour` (within `tolerance` in every channel).
+int Near(const host::RgbaImage& image, const Box& box, const Rgb& colour, double tolerance) {
+  int n = 0;
+  for (int y = box.y0; y < box.y1; ++y) {
+    for (int x = box.x0; x < box.x1; ++x) {
+      const uint8_t* p = image.At(x, y);
+      if (std::abs(p[0] - colour.r) < tolerance && std::abs(p[1] - colour.g) < tolerance &&
+          std::abs(p[2] - colour.b) < tolerance)
+        ++n;
+    }
+  }
+  return n;
+}
+
+Box Around(const host::Vec2& point, int half, Size size) {
+  return ToPicture(host::Rect{point.x - half, point.y - half, 2.0f * half, 2.0f * half}, size);
+}
+
+TEST(MenuPictureTest, TheMapShowsTheRoadItsNumberedNodesTheNextLevelAndCountrysideOnBothSides) {
+  if (!Installed("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+  const Size size = PORTRAIT;
+  const PictureFolder dir;
+  const MapScreen map = MapScreenOf(size, dir / "data");
+  ASSERT_EQ(map.labels.size(), 4u) << "the menu never came up";
+  const host::Rect whole{0.0f, 0.0f, static_cast<float>(size.width),
+                         static_cast<float>(size.height)};
+  for (const host::Rect& part : {map.counter, map.selector}) {
+    EXPECT_GE(part.x, 0.0f);
+    EXPECT_LE(part.Max().x, whole.Max().x);
+    EXPECT_GE(part.y, 0.0f);
+    EXPECT_LE(part.Max().y, whole.Max().y);
+  }
+  const std::string failed =
+      RunUnderVirtualDisplay("--data-dir " + ShellQuoted((dir / "data").string()) + " --size " +
+                                 size.Text() + " --frames " + std::to_string(MAP_FRAMES) +
+                                 " --screenshot " + ShellQuoted((dir / "map.png").string()),
+                             dir / "run.log", 6);
+  ASSERT_TRUE(failed.empty()) << failed;
+  const auto picture = host::ReadPng(dir / "map.png");
+  ASSERT_TRUE(picture);
+
+  // The nodes: done green, the next one yellow with its arrow, the locked ones grey, each with
+  // its dark number.
+  // Beside the number, on the node's face.
+  const auto face = [&](size_t node) {
+    return Mean(*picture, Around(map.nodes[node] + host::Vec2(-28.0f, 0.0f), 4, size));
+  };
+  const Rgb done = face(0);
+  EXPECT_GT(done.g, done.r + 30.0) << "the done node";
+  const Rgb next = face(1);
+  EXPECT_GT(next.r, next.b + 100.0) << "the next node";
+  EXPECT_GT(next.g, next.b + 60.0) << "the next node";
+  const Rgb locked = face(2);
+  EXPECT_LT(std::abs(locked.r - locked.b) + std::abs(locked.g - locked.b), 30.0)
+      << "the locked node is not grey";
+  for (const host::Rect& label : map.labels)
+    EXPECT_GT(Ink(*picture, ToPicture(label, size), false), 30) << "a node's number";
+  EXPECT_GT(Ink(*picture, ToPicture(map.arrow, size), false), 30) << "the next node's arrow";
+
+  // The road between the nodes, sandy.
+  const Rgb road = Mean(*picture, Around((map.nodes[1] + map.nodes[2]) * 0.5f, 3, size));
+  EXPECT_GT(road.r, 180.0) << "the road";
+  EXPECT_GT(road.r, road.b + 40.0) << "the road";
+
+  // Countryside on both sides: mostly grass, and more than grass (trees, bushes, flowers).
+  const int w = size.width, h = size.height;
+  const Rgb grass{0.47 * 255, 0.76 * 255, 0.33 * 255};
+  for (const Box& side : {Box{0, h / 4, w / 5, h * 3 / 4}, Box{w * 4 / 5, h / 4, w, h * 3 / 4}}) {
+    const Rgb mean = Mean(*picture, side);
+    EXPECT_GT(mean.g, mean.r + 20.0) << "a side of the road is not green";
+    const int area = (side.x1 - side.x0) * (side.y1 - side.y0);
+    const int lawn = Near(*picture, side, grass, 45.0);
+    EXPECT_GT(lawn, area / 5) << "no grass";
+    EXPECT_LT(lawn, area * 985 / 1000) << "nothing grows there";
+  }
+
+  // The coin counter's white number on its dark chip; the mode button's halves, the active one
+  // (Tripple) green and the other grey.
+  const Box counter = ToPicture(map.counter, size);
+  EXPECT_LT(Luma(Mean(*picture, counter)), 110.0) << "the coin counter";
+  EXPECT_GT(Ink(*picture, counter, true), 50) << "the coin counter's number";
+  const Rgb on = Mean(*picture, ToPicture(map.tripple, size));
+  const Rgb off = Mean(*picture, ToPicture(map.normal, size));
+  EXPECT_GT(on.g, on.r + 40.0) << "the active mode";
+  EXPECT_LT(std::abs(off.g - off.r), 40.0) << "the other mode";
 }
 
 }  // namespace

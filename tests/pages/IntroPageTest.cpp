@@ -1,5 +1,5 @@
-// The intro page of the menu: the menu offers the player's next level on it as soon as it is
-// up and again after it is closed; Play pays the level's cost once and starts it.
+// The intro page of the menu: a tap on the next level's node on the map offers that level on
+// it; Play pays the level's cost once and starts it.
 #include "screens/pages/IntroPage.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +26,14 @@ class IntroPageTest : public page_test::PageTest {
     UseCatalogue(std::move(levels));
     BootToMenu(mode, next);
     Frames(1);
+    OfferNextLevel();
   }
 
   // Play, pressed.
   void PressPlay() { Press(Intro(), "Play"); }
 };
 
-TEST_F(IntroPageTest, TheMenuOffersTheNextLevelWithItsTimeAndCost) {
+TEST_F(IntroPageTest, ATapOnTheNextNodeOffersItsLevelWithItsTimeAndCost) {
   BootWithNextLevel(8, 6);
   IntroPage& intro = Intro();
   ASSERT_TRUE(intro.IsShown());
@@ -66,6 +67,7 @@ TEST_P(IntroTimeTest, ShowsTheLevelsTimeLimit) {
   UseCatalogue({MakeLevel("Level 1", 1, 1), MakeLevel("Level 2", GetParam().pairs, 2)});
   BootToMenu(GetParam().mode, 1);
   Frames(1);
+  OfferNextLevel();
   EXPECT_EQ(TextOf(Intro().GoldenTimeText), GetParam().text);
 }
 
@@ -110,13 +112,15 @@ TEST_F(IntroPageTest, PlayWithTooFewCoinsLeavesThePageOpenAndChargesNothing) {
   EXPECT_EQ(Coins(), 0);
 }
 
-TEST_F(IntroPageTest, ClosedItComesBackAMomentLater) {
+TEST_F(IntroPageTest, ClosedItLeavesTheMapOpenForTheNextTap) {
   BootWithNextLevel(8, 2);
   Press(Intro(), "Close");
   Seconds(0.6f);
   EXPECT_FALSE(Intro().IsShown());
-  ASSERT_TRUE(RunUntil([] { return Intro().IsShown(); }, 120));
-  EXPECT_EQ(TextOf(Intro().LevelText), "Level 3");
+  EXPECT_TRUE(MainMenu::Instance()->CanMoveCurved());
+  TapNode(1);  // a done level is offered again
+  ASSERT_TRUE(Intro().IsShown());
+  EXPECT_EQ(TextOf(Intro().LevelText), "Level 2");
   EXPECT_FALSE(Intro().cantClick);
 }
 
@@ -129,8 +133,8 @@ TEST_F(IntroPageTest, EscapeClosesIt) {
   EXPECT_FALSE(Intro().IsShown());
 }
 
-// A player leaving a level lands on the menu, which offers the level again (or the next one).
-TEST_F(IntroPageTest, LeavingALevelLandsOnTheOfferOfTheNextLevel) {
+// A player leaving a level lands on the map, whose next node offers the level again.
+TEST_F(IntroPageTest, LeavingALevelLandsOnTheMapAtTheSameLevel) {
   BootWithNextLevel(8, 2);
   SetCoins(1000);
   PressPlay();
@@ -147,7 +151,9 @@ TEST_F(IntroPageTest, LeavingALevelLandsOnTheOfferOfTheNextLevel) {
       },
       240));
   Frames(1);
-  EXPECT_TRUE(Intro().IsShown());
+  EXPECT_FALSE(Intro().IsShown());
+  EXPECT_FLOAT_EQ(MapCamera().Z(), 10.0f);
+  OfferNextLevel();
   EXPECT_EQ(TextOf(Intro().LevelText), "Level 3");
 }
 

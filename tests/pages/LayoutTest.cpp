@@ -150,6 +150,7 @@ TEST_P(LayoutTest, TheLessonPagesAreWholeOnTheScreenAndClearOfTheHud) {
 TEST_P(LayoutTest, TheIntroPageIsWholeOnTheScreen) {
   UseCatalogue({game_test::MakeLevel("Level 1", 2, 2), game_test::MakeLevel("Level 2", 2, 2)});
   BootToMenu(GetParam().mode, 1);
+  OfferNextLevel();
   Frames(30);
   host::SceneObject& panel = *page_test::FindBelow(Intro().GetObject(), "Panel");
   const host::Rect frame = RectOf(panel);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,15 +17,19 @@
 #include "core/Informations.h"
 #include "core/LevelDataBase.h"
 #include "host/Button.h"
+#include "host/Camera.h"
 #include "host/RectTransform.h"
 #include "host/SceneObject.h"
 #include "host/UIText.h"
+#include "menu/CurveMenuCamera.h"
+#include "menu/MainMenu.h"
+#include "menu/MenuNode.h"
+#include "menu/MenuNodeManager.h"
 #include "screens/CoinSystem.h"
 #include "screens/pages/GameOverPage.h"
 #include "screens/pages/GamePlayPages.h"
 #include "screens/pages/GameTimePage.h"
 #include "screens/pages/IntroPage.h"
-#include "screens/pages/NextLevelOffer.h"
 #include "screens/pages/PauseSystem.h"
 #include "screens/pages/PowerUpShopPage.h"
 #include "screens/pages/SecondChancePage.h"
@@ -58,9 +63,29 @@ class PageTest : public game_test::GameTest {
 
   // The level's intro page in the menu scene.
   static IntroPage& Intro() {
-    host::SceneObject* offer = host::Engine::Instance().GetWorld().Find("NextLevelOffer");
-    EXPECT_NE(offer, nullptr) << "the menu is not up";
-    return *offer->GetComponent<NextLevelOffer>()->_introPage;
+    EXPECT_NE(MainMenu::Instance(), nullptr) << "the menu is not up";
+    return *MainMenu::Instance()->_introPage;
+  }
+  static CurveMenuCamera& MapCamera() { return *MainMenu::Instance()->_curveCamera; }
+  static MenuNode& Node(int32_t index) {
+    return *MainMenu::Instance()->_nodeManager->_nodes.at(static_cast<size_t>(index));
+  }
+  // Where node `index` is drawn on the screen (pixels, origin bottom left).
+  static host::Vec2 ScreenOfNode(int32_t index) {
+    return host::Vec2(MapCamera().TapCamera()->WorldToScreenPoint(Node(index).DrawnPosition()));
+  }
+  // A tap on the map's node `index`, played to its end, and the glide after it.
+  void TapNode(int32_t index) {
+    Pointer().Tap(ScreenOfNode(index));
+    PlayPointer();
+    RunUntil([] { return !MapCamera().isLerping; });
+    Frames(1);
+  }
+  // The player's next level offered on the intro page, as a player gets it: a tap on its node.
+  void OfferNextLevel() {
+    const int32_t count = static_cast<int32_t>(MainMenu::Instance()->_nodeManager->_nodes.size());
+    TapNode(std::min(MainMenu::Instance()->ReachedLevel(), count - 1));
+    ASSERT_TRUE(Intro().IsShown()) << "the tap on the next node offered nothing";
   }
 
   // The button called `name` on the page or HUD object `root`.
