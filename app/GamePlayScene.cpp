@@ -8,6 +8,7 @@
 #include "app/PageBuilders.h"
 #include "app/PlayHud.h"
 #include "app/StarBuilders.h"
+#include "app/TornadoBuilder.h"
 #include "core/ArtUtil.h"
 #include "core/CameraManager.h"
 #include "core/Environment.h"
@@ -168,6 +169,7 @@ GamePlayValues GamePlayValues::FromData(const host::DataReader& data) {
   v.wind = Wind{.windSpeed = wind.FloatIn("WindSpeed", 0.0f, MAX_SPEED),
                 .turbulence = wind.FloatIn("Turbulence", 0.0f, 10.0f)};
   v.parts = BoardValues::FromData(data);
+  v.tornado = TornadoValues::FromData(data.Object("Tornado"));
   return v;
 }
 
@@ -180,6 +182,8 @@ void BuildGamePlayScene() {
   host::Canvas& hud = BuildPlayHud();
   const StarParts stars = BuildStars(hud);
   PlayPages& pages = BuildPlayPages(hud);
+  PowerUpManager& powerUps = BuildPowerUpButtons(hud);
+  TornadoSystem& tornado = BuildTornado(values.tornado);
 
   host::CreateObject("GamePlay").AddConfigured<GamePlay>([&](GamePlay& g) {
     g.ItemsReserveSpeed = values.session.itemsReserveSpeed;
@@ -192,6 +196,8 @@ void BuildGamePlayScene() {
     g.StarCombo = stars.starCombo;
     g._starSystem = stars.starSystem;
     g.Pages = &pages;
+    g.PowerUpManager = &powerUps;
+    g._tornado = &tornado;
     // PENDING(board picture): DeckImage, the picture of the board shown in mode Normal.
   });
 

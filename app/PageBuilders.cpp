@@ -7,6 +7,7 @@
 
 #include "app/PlayHud.h"
 #include "core/Informations.h"
+#include "core/PowerUpManager.h"
 #include "host/Animator.h"
 #include "host/Button.h"
 #include "host/Canvas.h"
@@ -257,6 +258,38 @@ Hud BuildHud(host::Canvas& canvas, const DataReader& data, const Palette& palett
   return hud;
 }
 
+// One power-up's corner of the HUD: its button (face, picture, stock badge) and its locked plate.
+struct PowerUpCorner {
+  SceneObject* button = nullptr;
+  host::UIImage* image = nullptr;
+  host::UIText* count = nullptr;
+  SceneObject* locked = nullptr;
+  host::UIText* level = nullptr;
+};
+
+PowerUpCorner BuildPowerUpCorner(const std::string& name, SceneObject& parent,
+                                 const DataReader& data, const DataReader& place,
+                                 const Palette& palette, std::function<void()> onClick) {
+  PowerUpCorner corner;
+  const Color text = palette.Get("Text", data);
+  corner.button = &UiObject(name + "Button", parent, ReadRect(place));
+  corner.button->AddComponent<host::UIImage>(
+      host::UIImageDef{.sprite = "button", .color = palette.Of(place, "PowerUp")});
+  corner.button->AddComponent<host::Button>().OnClick.Add(std::move(onClick));
+  corner.image = &Picture("Icon", *corner.button, data.Object("Icon"), "");
+  SceneObject& badge = UiObject("Badge", *corner.button, ReadRect(data.Object("Badge")));
+  badge.AddComponent<host::UIImage>(host::UIImageDef{
+      .sprite = "circle", .color = palette.Get("Badge", data), .raycastTarget = false});
+  corner.count = &Label("Count", badge, data.Object("Count"), text);
+
+  corner.locked = &UiObject(name + "Locked", parent, ReadRect(place));
+  corner.locked->AddComponent<host::UIImage>(host::UIImageDef{
+      .sprite = "button", .color = palette.Get("Locked", data), .raycastTarget = false});
+  Picture("Lock", *corner.locked, data.Object("Lock"), "lock", palette.Get("LockIcon", data));
+  corner.level = &Label("Level", *corner.locked, data.Object("LevelText"), text);
+  return corner;
+}
+
 void BuildPausePage(host::Canvas& canvas, const DataReader& data, const Palette& palette,
                     PauseSystem& pause) {
   // Its animations play while game time stands still.
@@ -368,6 +401,34 @@ PlayPages& BuildPlayPages(host::Canvas& hudCanvas) {
     p._outOfTimePage = &time;
     p._pauseSystem = hud.pause;
   });
+}
+
+PowerUpManager& BuildPowerUpButtons(host::Canvas& hudCanvas) {
+  const auto& values = host::Resources::Load<SceneDocument>("scenes/GamePlay");
+  const DataReader scene(values.document, host::Resources::PathOf("scenes/GamePlay").string());
+  const DataReader data = scene.Object("Hud").Object("PowerUps");
+  const Palette palette(data.Object("Colors"));
+  SceneObject& area = UiObject("PowerUps", hudCanvas.GetObject(), Stretched());
+  PowerUpManager& manager = area.AddComponent<PowerUpManager>();
+  PowerUpManager* buttons = &manager;
+  const PowerUpCorner lamp = BuildPowerUpCorner("Lamp", area, data, data.Object("Lamp"), palette,
+                                                [buttons] { buttons->OnLampClick(); });
+  const PowerUpCorner tornado =
+      BuildPowerUpCorner("Tornado", area, data, data.Object("Tornado"), palette,
+                         [buttons] { buttons->OnTornadoClick(); });
+  manager.LampButtonObj = lamp.button;
+  manager.LampImage = lamp.image;
+  manager.LampCountText = lamp.count;
+  manager.LampLockedObj = lamp.locked;
+  manager.LampLevelText = lamp.level;
+  manager.TornadoButtonObj = tornado.button;
+  manager.TornadoImage = tornado.image;
+  manager.TornadoCountText = tornado.count;
+  manager.TornadoLockedObj = tornado.locked;
+  manager.TornadoLevelText = tornado.level;
+  // Until the session sets them up for its level, neither is offered.
+  manager.Refresh();
+  return manager;
 }
 
 void BuildMenuPages() {

@@ -1,6 +1,7 @@
 #pragma once
 
 class PlayPages;
+class PowerUpManager;
 namespace host {
 class Canvas;
 }
@@ -12,6 +13,11 @@ namespace plumvale {
 // pause button, and the pages' canvas (pause page, win page, game-over page, out-of-moves and
 // out-of-time pages). Returns the component through which the session reaches them.
 PlayPages& BuildPlayPages(host::Canvas& hud);
+
+// The lamp and tornado buttons in the bottom corners of the HUD canvas `hud`, from section
+// "Hud.PowerUps": each a round button with its picture and stock badge, and the locked plate
+// naming its level that stands there until the power-up is offered.
+PowerUpManager& BuildPowerUpButtons(host::Canvas& hud);
 
 // The menu's intro page and what offers it the next level, from data/scenes/Menu.json.
 void BuildMenuPages();
