@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <string>
 
 #include "core/CameraManager.h"
 #include "core/GamePlay.h"
@@ -10,16 +12,19 @@
 #include "core/Item.h"
 #include "core/ItemPrefab.h"
 #include "core/MainManager.h"
+#include "core/PowerUpManager.h"
 #include "core/SlotsManager.h"
 #include "host/Camera.h"
 #include "host/Collider.h"
 #include "host/Engine.h"
 #include "host/Input.h"
 #include "host/Physics.h"
+#include "host/RectTransform.h"
 #include "host/SceneObject.h"
 #include "host/Screen.h"
 #include "host/ScriptedPointer.h"
 #include "host/Time.h"
+#include "host/UIText.h"
 
 namespace plumvale {
 namespace {
@@ -30,6 +35,14 @@ Item* AsItem(const host::Ref<Item>& item) {
 
 bool Tripple() {
   return MainManager::CurrentGameMode() == GameMode::Tripple;
+}
+
+// The number a stock label shows; 0 for the empty stock's "+".
+int32_t ShownStock(const host::UIText* label) {
+  if (label == nullptr) return 0;
+  const std::string& text = label->Text();
+  if (text.empty() || text == PowerUpManager::EMPTY_STOCK) return 0;
+  return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
 }
 
 }  // namespace
@@ -124,6 +137,23 @@ std::optional<Bot::Visible> Bot::ChooseTriple(const std::vector<Visible>& board)
   return best;
 }
 
+bool Bot::TripleInSight(const std::vector<Visible>& board) const {
+  const SlotsManager* bar = GamePlay::Instance()->m_slots;
+  std::map<int32_t, int> have;
+  for (const auto& entry : bar->CurrentItems) {
+    if (const Item* item = AsItem(entry)) ++have[item->ID];
+  }
+  const int freeSlots =
+      static_cast<int>(bar->ActiveSlots.size()) - static_cast<int>(bar->CurrentItems.size());
+  std::map<int32_t, int> onBoard;
+  for (const Visible& v : board) ++onBoard[v.kind];
+  for (const auto& [kind, count] : onBoard) {
+    const int need = 3 - have[kind];
+    if (need <= freeSlots && count >= need) return true;
+  }
+  return false;
+}
+
 void Bot::TapAt(const host::Vec2& screen) {
   host::ScriptedPointer* pointer = host::Engine::Instance().GetInput().Scripted();
   if (pointer == nullptr) return;
@@ -172,15 +202,65 @@ void Bot::TakeBackFromHole() {
   nextTapTime_ = now + settings_.secondsBetweenTaps;
 }
 
+bool Bot::TryPowerUp(host::SceneObject* button, const host::UIText* stock, double& lastPress,
+                     float coolDown) {
+  if (button == nullptr || !button->ActiveInHierarchy()) return false;  // not offered yet
+  if (ShownStock(stock) <= 0) return false;  // it would open the shop: no purchases here
+  const double now = host::Time::TimeExact();
+  if (now - lastPress <= coolDown) return false;
+  const auto* rect = button->GetComponent<host::RectTransform>();
+  if (rect == nullptr) return false;
+  TapAt(rect->ScreenRect().Center());
+  lastPress = now;
+  nextTapTime_ = now + settings_.secondsBetweenTaps;
+  return true;
+}
+
+bool Bot::PileHidesMostKinds(const std::vector<Visible>& board) const {
+  const GamePlay* session = GamePlay::Instance();
+  std::set<int32_t> seen;
+  for (const Visible& v : board) seen.insert(v.kind);
+  int32_t left = 0;
+  for (const GamePlay::Match& match : session->Matches) {
+    if (!match.IsDone) ++left;
+  }
+  return left >= 2 && 2 * static_cast<int32_t>(seen.size()) < left;
+}
+
+// A press is counted once its button's label shows one less.
+void Bot::CountSpent() {
+  const PowerUpManager* buttons = GamePlay::Instance()->PowerUpManager;
+  if (buttons == nullptr) return;
+  const int32_t lamp = ShownStock(buttons->LampCountText);
+  const int32_t tornado = ShownStock(buttons->TornadoCountText);
+  if (lampStock_ >= 0 && lamp < lampStock_) lamps_ += lampStock_ - lamp;
+  if (tornadoStock_ >= 0 && tornado < tornadoStock_) tornados_ += tornadoStock_ - tornado;
+  lampStock_ = lamp;
+  tornadoStock_ = tornado;
+}
+
 void Bot::Step() {
   host::ScriptedPointer* pointer = host::Engine::Instance().GetInput().Scripted();
+  if (settings_.usePowerUps && GamePlay::Instance() != nullptr) CountSpent();
   if (pointer == nullptr || !pointer->Done()) return;  // a tap is still being played
   if (host::Time::TimeExact() < nextTapTime_ || Busy()) return;
   const std::vector<Visible> board = LookAtBoard();
-  const std::optional<Visible> choice = Tripple() ? ChooseTriple(board) : ChoosePair(board);
-  if (!choice) {
-    if (!Tripple()) Dig(board);
+  PowerUpManager* buttons = settings_.usePowerUps ? GamePlay::Instance()->PowerUpManager : nullptr;
+  if (buttons != nullptr && PileHidesMostKinds(board) &&
+      TryPowerUp(buttons->TornadoButtonObj, buttons->TornadoCountText, lastTornado_,
+                 PowerUpManager::TORNADO_COOL_DOWN)) {
     return;
+  }
+  const std::optional<Visible> choice = Tripple() ? ChooseTriple(board) : ChoosePair(board);
+  if (!choice || (Tripple() && !TripleInSight(board))) {
+    if (buttons != nullptr && TryPowerUp(buttons->LampButtonObj, buttons->LampCountText, lastLamp_,
+                                         PowerUpManager::LAMP_COOL_DOWN)) {
+      return;
+    }
+    if (!choice) {
+      if (!Tripple()) Dig(board);
+      return;
+    }
   }
   TapAt(choice->screen);
   nextTapTime_ = host::Time::TimeExact() + settings_.secondsBetweenTaps;

@@ -7,12 +7,17 @@
 #include "host/Math.h"
 
 class Item;
+namespace host {
+class SceneObject;
+class UIText;
+}  // namespace host
 
 namespace plumvale {
 
 struct BotSettings {
   float secondsBetweenTaps = 0.35f;      // game time between two taps, a human-like pace
   float secondsBeforeTakingBack = 2.0f;  // waiting for a buried pair before freeing the hole
+  bool usePowerUps = false;              // press the lamp and the tornado where a player would
 };
 
 // Plays a level as a player would: it sees only what is on the screen (the kinds and screen
@@ -25,6 +30,9 @@ class Bot {
 
   void Step();
   int32_t Taps() const { return taps_; }
+  // Power-ups the bot's presses spent.
+  int32_t LampsUsed() const { return lamps_; }
+  int32_t TornadosUsed() const { return tornados_; }
 
  private:
   // An item the player can see and reach: its kind and where to press.
@@ -37,16 +45,31 @@ class Bot {
   std::vector<Visible> LookAtBoard() const;
   std::optional<Visible> ChoosePair(const std::vector<Visible>& board) const;
   std::optional<Visible> ChooseTriple(const std::vector<Visible>& board) const;
+  // A kind of which the bar and the board in sight hold a whole triple that fits the bar.
+  bool TripleInSight(const std::vector<Visible>& board) const;
   bool Busy() const;
   void TapAt(const host::Vec2& screen);
   void TakeBackFromHole();
   void Dig(const std::vector<Visible>& board);
+  // Presses a power-up button when it is offered, shows a stock and its last use is long
+  // enough ago; true when it pressed.
+  bool TryPowerUp(host::SceneObject* button, const host::UIText* stock, double& lastPress,
+                  float coolDown);
+  // Most kinds still to match are buried under the pile (fewer than half are in sight).
+  bool PileHidesMostKinds(const std::vector<Visible>& board) const;
+  void CountSpent();
 
   BotSettings settings_;
   double nextTapTime_ = 0.0;
   double stuckSince_ = -1.0;
   int32_t digs_ = 0;
   int32_t taps_ = 0;
+  int32_t lamps_ = 0;
+  int32_t tornados_ = 0;
+  double lastLamp_ = -1.0e9;  // game seconds of the bot's last press
+  double lastTornado_ = -1.0e9;
+  int32_t lampStock_ = -1;  // the stocks as the labels last showed them, -1 unseen
+  int32_t tornadoStock_ = -1;
 };
 
 }  // namespace plumvale

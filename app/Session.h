@@ -36,6 +36,7 @@ struct PlayOptions {
   // Development aid: the bot of `sim` plays the level through the scripted pointer (the
   // player's pointer is ignored; the window's keys still count).
   bool bot = false;
+  bool botPowerUps = false;  // with bot: it presses the power-up buttons too
 };
 
 // Adds --frames, --stats, --level, --mode, --size, --fullscreen, --mute and --screenshot, and
