@@ -6,9 +6,12 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "app/Bot.h"
@@ -20,7 +23,9 @@
 #include "host/AudioSynth.h"
 #include "host/Engine.h"
 #include "host/Errors.h"
+#include "host/Input.h"
 #include "host/SceneLoader.h"
+#include "host/ScriptedPointer.h"
 #include "host/Time.h"
 
 namespace plumvale {
@@ -30,6 +35,17 @@ constexpr float FRAME = 1.0f / 60.0f;  // seconds of game time per headless fram
 constexpr const char* SIZE_FORMAT = "expected WIDTHxHEIGHT, each 1 to 16384 pixels, e.g. 540x960";
 constexpr const char* RESIZE_FORMAT = "expected FRAME:WIDTHxHEIGHT, e.g. 120:1000x600";
 constexpr const char* SHOT_FORMAT = "expected FRAME:FILE, e.g. 119:portrait.png";
+constexpr const char* TAP_FORMAT = "expected FRAME:X,Y, e.g. 160:484,55";
+
+// "X,Y" as a screen point.
+std::optional<host::Vec2> ParsePoint(const std::string& text) {
+  float x = 0.0f, y = 0.0f;
+  char comma = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%f%c%f%c", &x, &comma, &y, &rest) != 3 || comma != ',')
+    return std::nullopt;
+  if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
+  return host::Vec2(x, y);
+}
 
 int64_t Nanoseconds(clockid_t clock) {
   timespec t{};
@@ -83,6 +99,13 @@ void AddPlayOptions(CLI::App& app, PlayOptions& options) {
       });
   app.add_flag("--bot", options.bot,
                "development: the bot of `sim` plays, through the scripted pointer");
+  app.add_option("--tap-at", options.tapAt,
+                 "development: with --bot, tap the screen point X,Y (pixels from the bottom left) "
+                 "at frame FRAME (FRAME:X,Y, repeatable)")
+      ->check([](const std::string& text) {
+        const auto at = ParseAtFrame(text);
+        return at && ParsePoint(at->second) ? std::string() : TAP_FORMAT;
+      });
   app.add_flag("--powerups", options.botPowerUps,
                "development: with --bot, the bot presses the power-up buttons as `sim "
                "--powerups` does");
@@ -120,6 +143,11 @@ int Session::Run() {
        ++i) {
     const float seconds = NextFrame();
     if (bot) bot->Step();
+    for (const std::string& text : options_.tapAt) {
+      const auto at = ParseAtFrame(text);
+      host::ScriptedPointer* pointer = engine_.GetInput().Scripted();
+      if (at && at->first == i && pointer != nullptr) pointer->Tap(*ParsePoint(at->second));
+    }
     const int64_t cpu = Nanoseconds(CLOCK_THREAD_CPUTIME_ID);
     engine_.RunFrame(seconds);
     if (options_.stats) {

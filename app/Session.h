@@ -36,7 +36,8 @@ struct PlayOptions {
   // Development aid: the bot of `sim` plays the level through the scripted pointer (the
   // player's pointer is ignored; the window's keys still count).
   bool bot = false;
-  bool botPowerUps = false;  // with bot: it presses the power-up buttons too
+  bool botPowerUps = false;        // with bot: it presses the power-up buttons too
+  std::vector<std::string> tapAt;  // with bot: FRAME:X,Y taps of the scripted pointer
 };
 
 // Adds --frames, --stats, --level, --mode, --size, --fullscreen, --mute and --screenshot, and
