@@ -169,7 +169,7 @@ GamePlayValues GamePlayValues::FromData(const host::DataReader& data) {
   v.wind = Wind{.windSpeed = wind.FloatIn("WindSpeed", 0.0f, MAX_SPEED),
                 .turbulence = wind.FloatIn("Turbulence", 0.0f, 10.0f)};
   v.parts = BoardValues::FromData(data);
-  v.tornado = TornadoValues::FromData(data.Object("Tornado"));
+  if (data.Has("Tornado")) v.tornado = TornadoValues::FromData(data.Object("Tornado"));
   return v;
 }
 

@@ -73,19 +73,22 @@ host::Vec2 ReadPoint(const host::DataReader& point) {
 
 TornadoValues TornadoValues::FromData(const host::DataReader& data) {
   TornadoValues v;
-  v.length = data.FloatIn("Length", 0.5f, 60.0f);
-  v.path.clear();
-  for (const host::DataReader& point : data.Array("Path", 1, MAX_PATH_POINTS))
-    v.path.push_back(ReadPoint(point));
-  v.height = data.FloatIn("Height", -SCENE_MAX_COORDINATE, SCENE_MAX_COORDINATE);
-  v.force = data.FloatIn("Force", 0.0f, 1.0e7f);
-  v.distanceToGoAway = data.FloatIn("DistanceToGoAway", 0.0f, SCENE_MAX_COORDINATE);
-  v.volume = data.Vector3In("Volume", SCENE_MIN_LENGTH, SCENE_MAX_COORDINATE);
-  v.funnelHeight = data.FloatIn("FunnelHeight", SCENE_MIN_LENGTH, 100.0f);
-  v.funnelRadius = data.FloatIn("FunnelRadius", SCENE_MIN_LENGTH, 100.0f);
-  v.lean = data.FloatIn("Lean", 0.0f, 80.0f);
-  v.color = data.Member("Color").AsColor();
-  v.dustColor = data.Member("DustColor").AsColor();
+  v.length = data.FloatIn("Length", 0.5f, 60.0f, v.length);
+  if (data.Has("Path")) {
+    v.path.clear();
+    for (const host::DataReader& point : data.Array("Path", 1, MAX_PATH_POINTS))
+      v.path.push_back(ReadPoint(point));
+  }
+  v.height = data.FloatIn("Height", -SCENE_MAX_COORDINATE, SCENE_MAX_COORDINATE, v.height);
+  v.force = data.FloatIn("Force", 0.0f, 1.0e7f, v.force);
+  v.distanceToGoAway =
+      data.FloatIn("DistanceToGoAway", 0.0f, SCENE_MAX_COORDINATE, v.distanceToGoAway);
+  v.volume = data.Vector3In("Volume", SCENE_MIN_LENGTH, SCENE_MAX_COORDINATE, v.volume);
+  v.funnelHeight = data.FloatIn("FunnelHeight", SCENE_MIN_LENGTH, 100.0f, v.funnelHeight);
+  v.funnelRadius = data.FloatIn("FunnelRadius", SCENE_MIN_LENGTH, 100.0f, v.funnelRadius);
+  v.lean = data.FloatIn("Lean", 0.0f, 80.0f, v.lean);
+  v.color = data.Color("Color", v.color);
+  v.dustColor = data.Color("DustColor", v.dustColor);
   return v;
 }
 

@@ -13,16 +13,18 @@ class DataReader;
 namespace plumvale {
 
 // Authored values of the tornado power-up: section "Tornado" of data/scenes/GamePlay.json
-// (members and ranges in data/scenes/README.md).
+// (members, ranges and defaults in data/scenes/README.md); an absent section or member keeps the
+// default given here.
 struct TornadoValues {
   static constexpr size_t MAX_PATH_POINTS = 64;
 
-  float length = 4.0f;  // seconds of one run (game time)
+  float length = 4.5f;  // seconds of one run (game time)
   // Fractions of the play area from its centre, x across and z along the board.
-  std::vector<host::Vec2> path{{-0.3f, 0.3f}, {0.3f, 0.0f}, {-0.3f, -0.3f}};
+  std::vector<host::Vec2> path{
+      {-0.4f, 0.4f}, {0.35f, 0.32f}, {-0.3f, 0.15f}, {0.3f, 0.0f}, {0.0f, 0.22f}};
   float height = 0.0f;            // of the funnel's foot above the board
   float force = 9000.0f;          // newtons on each item inside the volume
-  float distanceToGoAway = 1.5f;  // world units: closer items are thrown out instead of swirled
+  float distanceToGoAway = 1.2f;  // world units: closer items are thrown out instead of swirled
   host::Vec3 volume{7.0f, 6.0f, 7.0f};  // the trigger box, centred over the foot
   float funnelHeight = 6.0f;
   float funnelRadius = 2.4f;  // at its top; the foot is a fifth of it
