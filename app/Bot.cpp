@@ -45,6 +45,21 @@ int32_t ShownStock(const host::UIText* label) {
   return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
 }
 
+// The kinds that still have items lying on the board (neither in the hole or the bar nor carried
+// off): what the pile holds, seen or not.
+std::set<int32_t> KindsOnBoard() {
+  std::set<int32_t> kinds;
+  for (const GamePlay::Match& match : GamePlay::Instance()->Matches) {
+    for (const auto& ref : match.Items) {
+      const Item* item = ref.Get();
+      if (item != nullptr && !item->IsDestroying() && item->IsGrableForSlots()) {
+        kinds.insert(item->ID);
+      }
+    }
+  }
+  return kinds;
+}
+
 }  // namespace
 
 std::vector<Bot::Visible> Bot::LookAtBoard() const {
@@ -110,7 +125,7 @@ std::optional<Bot::Visible> Bot::ChoosePair(const std::vector<Visible>& board) c
   return std::nullopt;  // no pair in sight: dig instead of spending a move
 }
 
-std::optional<Bot::Visible> Bot::ChooseTriple(const std::vector<Visible>& board) const {
+std::pair<std::map<int32_t, int>, int> Bot::LookAtBar() {
   const SlotsManager* bar = GamePlay::Instance()->m_slots;
   std::map<int32_t, int> inBar;
   for (const auto& entry : bar->CurrentItems) {
@@ -118,6 +133,12 @@ std::optional<Bot::Visible> Bot::ChooseTriple(const std::vector<Visible>& board)
   }
   const int freeSlots =
       static_cast<int>(bar->ActiveSlots.size()) - static_cast<int>(bar->CurrentItems.size());
+  return {inBar, freeSlots};
+}
+
+std::optional<Bot::Visible> Bot::ChooseTriple(const std::vector<Visible>& board,
+                                              bool* completes) const {
+  auto [inBar, freeSlots] = LookAtBar();
   std::map<int32_t, int> onBoard;
   for (const Visible& v : board) ++onBoard[v.kind];
   // Best kind: the one that completes a triple soonest, preferring kinds already in the bar.
@@ -127,31 +148,15 @@ std::optional<Bot::Visible> Bot::ChooseTriple(const std::vector<Visible>& board)
     const int have = inBar[v.kind];
     const int need = 3 - have;
     if (need > freeSlots) continue;  // would fill the bar without a triple
-    const bool completes = onBoard[v.kind] >= need;
-    const int score = (completes ? 100 : 0) + have * 10 + onBoard[v.kind];
+    const bool whole = onBoard[v.kind] >= need;
+    const int score = (whole ? 100 : 0) + have * 10 + onBoard[v.kind];
     if (score > bestScore) {
       bestScore = score;
       best = v;
     }
   }
+  if (completes != nullptr) *completes = bestScore >= 100;
   return best;
-}
-
-bool Bot::TripleInSight(const std::vector<Visible>& board) const {
-  const SlotsManager* bar = GamePlay::Instance()->m_slots;
-  std::map<int32_t, int> have;
-  for (const auto& entry : bar->CurrentItems) {
-    if (const Item* item = AsItem(entry)) ++have[item->ID];
-  }
-  const int freeSlots =
-      static_cast<int>(bar->ActiveSlots.size()) - static_cast<int>(bar->CurrentItems.size());
-  std::map<int32_t, int> onBoard;
-  for (const Visible& v : board) ++onBoard[v.kind];
-  for (const auto& [kind, count] : onBoard) {
-    const int need = 3 - have[kind];
-    if (need <= freeSlots && count >= need) return true;
-  }
-  return false;
 }
 
 void Bot::TapAt(const host::Vec2& screen) {
@@ -217,14 +222,24 @@ bool Bot::TryPowerUp(host::SceneObject* button, const host::UIText* stock, doubl
 }
 
 bool Bot::PileHidesMostKinds(const std::vector<Visible>& board) const {
-  const GamePlay* session = GamePlay::Instance();
   std::set<int32_t> seen;
   for (const Visible& v : board) seen.insert(v.kind);
-  int32_t left = 0;
-  for (const GamePlay::Match& match : session->Matches) {
-    if (!match.IsDone) ++left;
-  }
-  return left >= 2 && 2 * static_cast<int32_t>(seen.size()) < left;
+  const size_t onBoard = KindsOnBoard().size();
+  return onBoard >= 3 && 2 * seen.size() < onBoard;
+}
+
+// The lamp brings what the bar lacks of the kind it holds most of (a whole triple when it is
+// empty): pressed only when the board still holds items and that fits, so it neither brings
+// nothing nor fills the bar without a triple.
+bool Bot::LampFits() const {
+  if (KindsOnBoard().empty()) return false;  // nothing left for it to bring
+  if (!Tripple()) return true;
+  // A triple being carried off is what the lamp would pick: it would bring nothing.
+  if (GamePlay::Instance()->m_slots->currentMatchingIndex != -1) return false;
+  const auto [inBar, freeSlots] = LookAtBar();
+  int most = 0;
+  for (const auto& [kind, count] : inBar) most = std::max(most, count);
+  return 3 - most <= freeSlots;
 }
 
 // A press is counted once its button's label shows one less.
@@ -251,10 +266,13 @@ void Bot::Step() {
                  PowerUpManager::TORNADO_COOL_DOWN)) {
     return;
   }
-  const std::optional<Visible> choice = Tripple() ? ChooseTriple(board) : ChoosePair(board);
-  if (!choice || (Tripple() && !TripleInSight(board))) {
-    if (buttons != nullptr && TryPowerUp(buttons->LampButtonObj, buttons->LampCountText, lastLamp_,
-                                         PowerUpManager::LAMP_COOL_DOWN)) {
+  bool inSight = true;  // a pair, or a whole triple that fits the bar
+  const std::optional<Visible> choice =
+      Tripple() ? ChooseTriple(board, &inSight) : ChoosePair(board);
+  if (!choice || !inSight) {
+    if (buttons != nullptr && LampFits() &&
+        TryPowerUp(buttons->LampButtonObj, buttons->LampCountText, lastLamp_,
+                   PowerUpManager::LAMP_COOL_DOWN)) {
       return;
     }
     if (!choice) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "host/Math.h"
@@ -44,9 +46,10 @@ class Bot {
 
   std::vector<Visible> LookAtBoard() const;
   std::optional<Visible> ChoosePair(const std::vector<Visible>& board) const;
-  std::optional<Visible> ChooseTriple(const std::vector<Visible>& board) const;
-  // A kind of which the bar and the board in sight hold a whole triple that fits the bar.
-  bool TripleInSight(const std::vector<Visible>& board) const;
+  // `completes` (when given) says whether the choice's kind has a whole triple in the bar and
+  // in sight that fits the bar.
+  std::optional<Visible> ChooseTriple(const std::vector<Visible>& board,
+                                      bool* completes = nullptr) const;
   bool Busy() const;
   void TapAt(const host::Vec2& screen);
   void TakeBackFromHole();
@@ -57,6 +60,9 @@ class Bot {
                   float coolDown);
   // Most kinds still to match are buried under the pile (fewer than half are in sight).
   bool PileHidesMostKinds(const std::vector<Visible>& board) const;
+  // The kinds standing in the slot bar with their counts, and its free slots.
+  static std::pair<std::map<int32_t, int>, int> LookAtBar();
+  bool LampFits() const;
   void CountSpent();
 
   BotSettings settings_;
