@@ -26,10 +26,10 @@ struct TornadoValues {
   float force = 9000.0f;          // newtons on each item inside the volume
   float distanceToGoAway = 1.2f;  // world units: closer items are thrown out instead of swirled
   host::Vec3 volume{7.0f, 6.0f, 7.0f};  // the trigger box, centred over the foot
-  float funnelHeight = 6.0f;
-  float funnelRadius = 2.4f;  // at its top; the foot is a fifth of it
+  float funnelHeight = 5.0f;
+  float funnelRadius = 1.9f;  // at its top; the foot is a fifth of it
   float lean = 25.0f;         // degrees the funnel's top leans toward the camera
-  host::Color color{0.78f, 0.8f, 0.86f, 0.6f};
+  host::Color color{0.8f, 0.82f, 0.88f, 0.55f};
   host::Color dustColor{0.72f, 0.66f, 0.58f, 0.8f};
 
   static TornadoValues FromData(const host::DataReader& data);

@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "GameTestSupport.h"
 #include "core/Hole.h"
 #include "core/SlotsManager.h"
+#include "core/TornadoRepulsive.h"
 #include "core/TornadoSystem.h"
+#include "host/AudioSource.h"
 #include "host/Button.h"
 #include "host/RectTransform.h"
 #include "host/Rigidbody.h"
 #include "host/TriggerVolume.h"
 #include "host/UIText.h"
+#include "host/World.h"
 #include "support/CaseNames.h"
 
 namespace {
@@ -195,9 +199,31 @@ TEST_F(PowerUpTest, PlayOnARunningTornadoCallsBackAtOnce) {
   Tornado().Play([&] { ++second; });
   EXPECT_EQ(second, 1);
   EXPECT_EQ(first, 0);
+  Frames(1);
+  EXPECT_TRUE(Tornado().Sfx->IsPlaying());
   ASSERT_TRUE(RunUntil([] { return !Tornado().IsActive(); }));
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 1);
+  EXPECT_FALSE(Tornado().Sfx->IsPlaying()) << "the wind goes with the whirlwind";
+}
+
+// An item dead on the field's centre has no direction to be pushed in: it is left as it is
+// rather than given a force of no finite size.
+TEST_F(PowerUpTest, AnItemAtTheFieldsCentreIsLeftAlone) {
+  StartLevel(4, GameMode::Normal);
+  Item* item = ItemOf(0, 0);
+  // Held still, so the field's centre stays exactly on it.
+  host::Physics::SetGravity(host::Vec3(0.0f));
+  item->Body()->SetVelocity(host::Vec3(0.0f));
+  item->Body()->SetAngularVelocity(host::Vec3(0.0f));
+  Frames(2);
+  host::SceneObject& field = host::CreateObject("Field");
+  field.GetTransform().SetPosition(item->GetTransform().Position());
+  field.AddComponent<host::TriggerVolume>(host::TriggerVolumeDef{.size = host::Vec3(0.5f)});
+  field.AddConfigured<TornadoRepulsive>([](TornadoRepulsive& f) { f._force = 9000.0f; });
+  Frames(3);
+  const host::Vec3 p = item->GetPos();
+  EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
 }
 
 // The run swirls the free items of the pile and leaves the one reserved for the hole in its
