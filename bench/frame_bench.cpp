@@ -4,6 +4,8 @@
 // settle for a few seconds first.
 //   Frame/idle     nobody touches the board
 //   Frame/playing  the bot taps at its usual pace (its own look at the board is not timed)
+//   Frame/tornado  the tornado runs over the pile (the first 4 s of its run): the force field
+//                  on every item in its volume, the whirlwind moving along its path
 // Each iteration is one engine.RunFrame(1/60 s); the counters give the median, the 90th
 // percentile and the mean of the individually timed frames, in milliseconds (ms_per_frame is
 // the median).
@@ -30,6 +32,7 @@
 #include "core/MainManager.h"
 #include "core/Scenes.h"
 #include "core/SlotsManager.h"
+#include "core/TornadoSystem.h"
 #include "host/DataDir.h"
 #include "host/Engine.h"
 #include "host/PrefStore.h"
@@ -41,8 +44,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr float FRAME = 1.0f / 60.0f;
-constexpr int SETTLE_FRAMES = 180;  // 3 s of falling and rolling before the timing starts
-constexpr int TIMED_FRAMES = 600;   // 10 s of play
+constexpr int SETTLE_FRAMES = 180;   // 3 s of falling and rolling before the timing starts
+constexpr int TIMED_FRAMES = 600;    // 10 s of play
+constexpr int TORNADO_FRAMES = 240;  // 4 s, within one run of the tornado
 
 double Milliseconds(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
@@ -115,7 +119,10 @@ size_t ItemCount() {
   return count;
 }
 
-void TimeFrames(benchmark::State& state, bool botPlays) {
+enum class Play { Idle, Bot, Tornado };
+
+void TimeFrames(benchmark::State& state, Play play) {
+  const bool botPlays = play == Play::Bot;
   const int32_t level = LargestTrippleLevel();
   LevelSession session(level, 1);
   if (!session.Interactive()) {
@@ -125,6 +132,13 @@ void TimeFrames(benchmark::State& state, bool botPlays) {
   const size_t items = ItemCount();
   session.Engine().RunFrames(SETTLE_FRAMES, FRAME);
   plumvale::Bot bot;
+  if (play == Play::Tornado) {
+    GamePlay::Instance()->PowerUp_Tornado();
+    if (!GamePlay::Instance()->_tornado->IsActive()) {
+      state.SkipWithError("the tornado did not start");
+      return;
+    }
+  }
   std::vector<double> samples;
   samples.reserve(TIMED_FRAMES);
   for (auto _ : state) {
@@ -151,11 +165,15 @@ void TimeFrames(benchmark::State& state, bool botPlays) {
 }
 
 void BM_FrameIdle(benchmark::State& state) {
-  TimeFrames(state, false);
+  TimeFrames(state, Play::Idle);
 }
 
 void BM_FramePlaying(benchmark::State& state) {
-  TimeFrames(state, true);
+  TimeFrames(state, Play::Bot);
+}
+
+void BM_FrameTornado(benchmark::State& state) {
+  TimeFrames(state, Play::Tornado);
 }
 
 void BM_StartToInteractive(benchmark::State& state) {
@@ -197,6 +215,11 @@ BENCHMARK(BM_FrameIdle)
 BENCHMARK(BM_FramePlaying)
     ->Name("Frame/playing")
     ->Iterations(TIMED_FRAMES)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameTornado)
+    ->Name("Frame/tornado")
+    ->Iterations(TORNADO_FRAMES)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
