@@ -2,18 +2,26 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <string>
 
 #include "core/CameraManager.h"
 #include "core/GamePlay.h"
 #include "core/Hole.h"
 #include "core/Item.h"
 #include "core/MainManager.h"
+#include "core/PowerUpManager.h"
 #include "core/SlotsManager.h"
 #include "host/Camera.h"
 #include "host/Engine.h"
 #include "host/Input.h"
+#include "host/Physics.h"
+#include "host/RectTransform.h"
+#include "host/SceneObject.h"
+#include "host/Screen.h"
 #include "host/ScriptedPointer.h"
 #include "host/Time.h"
+#include "host/UIText.h"
 
 namespace plumvale {
 namespace {
@@ -24,6 +32,29 @@ Item* AsItem(const host::Ref<Item>& item) {
 
 bool Tripple() {
   return MainManager::CurrentGameMode() == GameMode::Tripple;
+}
+
+// The number a stock label shows; 0 for the empty stock's "+".
+int32_t ShownStock(const host::UIText* label) {
+  if (label == nullptr) return 0;
+  const std::string& text = label->Text();
+  if (text.empty() || text == PowerUpManager::EMPTY_STOCK) return 0;
+  return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+// The kinds that still have items lying on the board (neither in the hole or the bar nor carried
+// off): what the pile holds, seen or not.
+std::set<int32_t> KindsOnBoard() {
+  std::set<int32_t> kinds;
+  for (const GamePlay::Match& match : GamePlay::Instance()->Matches) {
+    for (const auto& ref : match.Items) {
+      const Item* item = ref.Get();
+      if (item != nullptr && !item->IsDestroying() && item->IsGrableForSlots()) {
+        kinds.insert(item->ID);
+      }
+    }
+  }
+  return kinds;
 }
 
 }  // namespace
@@ -75,7 +106,7 @@ std::optional<Bot::Visible> Bot::ChoosePair(const std::vector<Visible>& board) c
   return std::nullopt;  // no pair in sight: dig instead of spending a move
 }
 
-std::optional<Bot::Visible> Bot::ChooseTriple(const std::vector<Visible>& board) const {
+std::pair<std::map<int32_t, int>, int> Bot::LookAtBar() {
   const SlotsManager* bar = GamePlay::Instance()->m_slots;
   std::map<int32_t, int> inBar;
   for (const auto& entry : bar->CurrentItems) {
@@ -83,6 +114,12 @@ std::optional<Bot::Visible> Bot::ChooseTriple(const std::vector<Visible>& board)
   }
   const int freeSlots =
       static_cast<int>(bar->ActiveSlots.size()) - static_cast<int>(bar->CurrentItems.size());
+  return {inBar, freeSlots};
+}
+
+std::optional<Bot::Visible> Bot::ChooseTriple(const std::vector<Visible>& board,
+                                              bool* completes) const {
+  auto [inBar, freeSlots] = LookAtBar();
   std::map<int32_t, int> onBoard;
   for (const Visible& v : board) ++onBoard[v.kind];
   // Best kind: the one that completes a triple soonest, preferring kinds already in the bar. A
@@ -94,14 +131,15 @@ std::optional<Bot::Visible> Bot::ChooseTriple(const std::vector<Visible>& board)
     const int have = inBar[v.kind];
     const int need = 3 - have;
     if (need > freeSlots) continue;  // would fill the bar without a triple
-    const bool completes = onBoard[v.kind] >= need;
-    if (!completes && freeSlots - 1 < 3) continue;
-    const int score = (completes ? 100 : 0) + have * 10 + onBoard[v.kind];
+    const bool whole = onBoard[v.kind] >= need;
+    if (!whole && freeSlots - 1 < 3) continue;
+    const int score = (whole ? 100 : 0) + have * 10 + onBoard[v.kind];
     if (score > bestScore) {
       bestScore = score;
       best = v;
     }
   }
+  if (completes != nullptr) *completes = bestScore >= 100;
   return best;
 }
 
@@ -156,15 +194,78 @@ void Bot::TakeBackFromHole() {
   nextTapTime_ = now + settings_.secondsBetweenTaps;
 }
 
+bool Bot::TryPowerUp(host::SceneObject* button, const host::UIText* stock, double& lastPress,
+                     float coolDown) {
+  if (button == nullptr || !button->ActiveInHierarchy()) return false;  // not offered yet
+  if (ShownStock(stock) <= 0) return false;  // it would open the shop: no purchases here
+  const double now = host::Time::TimeExact();
+  if (now - lastPress <= coolDown) return false;
+  const auto* rect = button->GetComponent<host::RectTransform>();
+  if (rect == nullptr) return false;
+  TapAt(rect->ScreenRect().Center());
+  lastPress = now;
+  nextTapTime_ = now + settings_.secondsBetweenTaps;
+  return true;
+}
+
+bool Bot::PileHidesMostKinds(const std::vector<Visible>& board) const {
+  std::set<int32_t> seen;
+  for (const Visible& v : board) seen.insert(v.kind);
+  const size_t onBoard = KindsOnBoard().size();
+  return onBoard >= 3 && 2 * seen.size() < onBoard;
+}
+
+// The lamp brings what the bar lacks of the kind it holds most of (a whole triple when it is
+// empty): pressed only when the board still holds items and that fits, so it neither brings
+// nothing nor fills the bar without a triple.
+bool Bot::LampFits() const {
+  if (KindsOnBoard().empty()) return false;  // nothing left for it to bring
+  if (!Tripple()) return true;
+  // A triple being carried off is what the lamp would pick: it would bring nothing.
+  if (GamePlay::Instance()->m_slots->currentMatchingIndex != -1) return false;
+  const auto [inBar, freeSlots] = LookAtBar();
+  int most = 0;
+  for (const auto& [kind, count] : inBar) most = std::max(most, count);
+  return 3 - most <= freeSlots;
+}
+
+// A press is counted once its button's label shows one less.
+void Bot::CountSpent() {
+  const PowerUpManager* buttons = GamePlay::Instance()->PowerUpManager;
+  if (buttons == nullptr) return;
+  const int32_t lamp = ShownStock(buttons->LampCountText);
+  const int32_t tornado = ShownStock(buttons->TornadoCountText);
+  if (lampStock_ >= 0 && lamp < lampStock_) lamps_ += lampStock_ - lamp;
+  if (tornadoStock_ >= 0 && tornado < tornadoStock_) tornados_ += tornadoStock_ - tornado;
+  lampStock_ = lamp;
+  tornadoStock_ = tornado;
+}
+
 void Bot::Step() {
   host::ScriptedPointer* pointer = host::Engine::Instance().GetInput().Scripted();
+  if (settings_.usePowerUps && GamePlay::Instance() != nullptr) CountSpent();
   if (pointer == nullptr || !pointer->Done()) return;  // a tap is still being played
   if (host::Time::TimeExact() < nextTapTime_ || Busy()) return;
   const std::vector<Visible> board = LookAtBoard();
-  const std::optional<Visible> choice = Tripple() ? ChooseTriple(board) : ChoosePair(board);
-  if (!choice) {
-    Dig(board);
+  PowerUpManager* buttons = settings_.usePowerUps ? GamePlay::Instance()->PowerUpManager : nullptr;
+  if (buttons != nullptr && PileHidesMostKinds(board) &&
+      TryPowerUp(buttons->TornadoButtonObj, buttons->TornadoCountText, lastTornado_,
+                 PowerUpManager::TORNADO_COOL_DOWN)) {
     return;
+  }
+  bool inSight = true;  // a pair, or a whole triple that fits the bar
+  const std::optional<Visible> choice =
+      Tripple() ? ChooseTriple(board, &inSight) : ChoosePair(board);
+  if (!choice || !inSight) {
+    if (buttons != nullptr && LampFits() &&
+        TryPowerUp(buttons->LampButtonObj, buttons->LampCountText, lastLamp_,
+                   PowerUpManager::LAMP_COOL_DOWN)) {
+      return;
+    }
+    if (!choice) {
+      Dig(board);
+      return;
+    }
   }
   TapAt(choice->screen);
   nextTapTime_ = host::Time::TimeExact() + settings_.secondsBetweenTaps;

@@ -1,19 +1,26 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/BoardView.h"
 #include "host/Math.h"
 
 class Item;
+namespace host {
+class SceneObject;
+class UIText;
+}  // namespace host
 
 namespace plumvale {
 
 struct BotSettings {
   float secondsBetweenTaps = 0.35f;      // game time between two taps, a human-like pace
   float secondsBeforeTakingBack = 2.0f;  // waiting for a buried pair before freeing the hole
+  bool usePowerUps = false;              // press the lamp and the tornado where a player would
 };
 
 // Plays a level as a player would: it sees only what is on the screen (the kinds and screen
@@ -26,6 +33,9 @@ class Bot {
 
   void Step();
   int32_t Taps() const { return taps_; }
+  // Power-ups the bot's presses spent.
+  int32_t LampsUsed() const { return lamps_; }
+  int32_t TornadosUsed() const { return tornados_; }
 
  private:
   // An item the player can see and reach: its kind and where to press.
@@ -37,11 +47,24 @@ class Bot {
 
   std::vector<Visible> LookAtBoard();
   std::optional<Visible> ChoosePair(const std::vector<Visible>& board) const;
-  std::optional<Visible> ChooseTriple(const std::vector<Visible>& board) const;
+  // `completes` (when given) says whether the choice's kind has a whole triple in the bar and
+  // in sight that fits the bar.
+  std::optional<Visible> ChooseTriple(const std::vector<Visible>& board,
+                                      bool* completes = nullptr) const;
   bool Busy() const;
   void TapAt(const host::Vec2& screen);
   void TakeBackFromHole();
   void Dig(const std::vector<Visible>& board);
+  // Presses a power-up button when it is offered, shows a stock and its last use is long
+  // enough ago; true when it pressed.
+  bool TryPowerUp(host::SceneObject* button, const host::UIText* stock, double& lastPress,
+                  float coolDown);
+  // Most kinds still to match are buried under the pile (fewer than half are in sight).
+  bool PileHidesMostKinds(const std::vector<Visible>& board) const;
+  // The kinds standing in the slot bar with their counts, and its free slots.
+  static std::pair<std::map<int32_t, int>, int> LookAtBar();
+  bool LampFits() const;
+  void CountSpent();
 
   BotSettings settings_;
   BoardView view_;
@@ -49,6 +72,12 @@ class Bot {
   double stuckSince_ = -1.0;
   int32_t digs_ = 0;
   int32_t taps_ = 0;
+  int32_t lamps_ = 0;
+  int32_t tornados_ = 0;
+  double lastLamp_ = -1.0e9;  // game seconds of the bot's last press
+  double lastTornado_ = -1.0e9;
+  int32_t lampStock_ = -1;  // the stocks as the labels last showed them, -1 unseen
+  int32_t tornadoStock_ = -1;
 };
 
 }  // namespace plumvale

@@ -8,6 +8,7 @@
 #include "app/PageBuilders.h"
 #include "app/PlayHud.h"
 #include "app/StarBuilders.h"
+#include "app/TornadoBuilder.h"
 #include "core/ArtUtil.h"
 #include "core/CameraManager.h"
 #include "core/Environment.h"
@@ -169,6 +170,7 @@ GamePlayValues GamePlayValues::FromData(const host::DataReader& data) {
   v.wind = Wind{.windSpeed = wind.FloatIn("WindSpeed", 0.0f, MAX_SPEED),
                 .turbulence = wind.FloatIn("Turbulence", 0.0f, 10.0f)};
   v.parts = BoardValues::FromData(data);
+  if (data.Has("Tornado")) v.tornado = TornadoValues::FromData(data.Object("Tornado"));
   return v;
 }
 
@@ -182,6 +184,8 @@ void BuildGamePlayScene() {
   const StarParts stars = BuildStars(hud);
   const PlayTutorialParts tutorials = BuildPlayTutorials(board.slots);
   PlayPages& pages = BuildPlayPages(hud);
+  PowerUpManager& powerUps = BuildPowerUpButtons(hud);
+  TornadoSystem& tornado = BuildTornado(values.tornado);
 
   host::CreateObject("GamePlay").AddConfigured<GamePlay>([&](GamePlay& g) {
     g.ItemsReserveSpeed = values.session.itemsReserveSpeed;
@@ -196,6 +200,8 @@ void BuildGamePlayScene() {
     g.Pages = &pages;
     g.TutorialClass = tutorials.pair;
     g.Tutorial2Class_hand = tutorials.hand;
+    g.PowerUpManager = &powerUps;
+    g._tornado = &tornado;
     // PENDING(board picture): DeckImage, the picture of the board shown in mode Normal.
   });
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/BoardBuilders.h"
+#include "app/TornadoBuilder.h"
 #include "core/CameraManager.h"
 #include "host/Color.h"
 #include "host/Math.h"
@@ -59,6 +60,7 @@ struct GamePlayValues {
   Board board;
   Wind wind;
   BoardValues parts;  // sections "Hole" and "Slots"
+  TornadoValues tornado;
 
   // Throws host::DataError naming the file and the member for a missing, mistyped or
   // out-of-range value.

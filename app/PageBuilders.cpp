@@ -8,6 +8,7 @@
 #include "app/GameScenes.h"
 #include "app/PlayHud.h"
 #include "core/Informations.h"
+#include "core/PowerUpManager.h"
 #include "core/SlotsManager.h"
 #include "host/Animator.h"
 #include "host/AudioSource.h"
@@ -276,6 +277,38 @@ Hud BuildHud(host::Canvas& canvas, const DataReader& data, const Palette& palett
   return hud;
 }
 
+// One power-up's corner of the HUD: its button (face, picture, stock badge) and its locked plate.
+struct PowerUpCorner {
+  SceneObject* button = nullptr;
+  host::UIImage* image = nullptr;
+  host::UIText* count = nullptr;
+  SceneObject* locked = nullptr;
+  host::UIText* level = nullptr;
+};
+
+PowerUpCorner BuildPowerUpCorner(const std::string& name, SceneObject& parent,
+                                 const DataReader& data, const DataReader& place,
+                                 const Palette& palette, std::function<void()> onClick) {
+  PowerUpCorner corner;
+  const Color text = palette.Get("Text", data);
+  corner.button = &UiObject(name + "Button", parent, ReadRect(place));
+  corner.button->AddComponent<host::UIImage>(
+      host::UIImageDef{.sprite = "button", .color = palette.Of(place, "PowerUp")});
+  corner.button->AddComponent<host::Button>().OnClick.Add(std::move(onClick));
+  corner.image = &Picture("Icon", *corner.button, data.Object("Icon"), "");
+  SceneObject& badge = UiObject("Badge", *corner.button, ReadRect(data.Object("Badge")));
+  badge.AddComponent<host::UIImage>(host::UIImageDef{
+      .sprite = "circle", .color = palette.Get("Badge", data), .raycastTarget = false});
+  corner.count = &Label("Count", badge, data.Object("Count"), text);
+
+  corner.locked = &UiObject(name + "Locked", parent, ReadRect(place));
+  corner.locked->AddComponent<host::UIImage>(host::UIImageDef{
+      .sprite = "button", .color = palette.Get("Locked", data), .raycastTarget = false});
+  Picture("Lock", *corner.locked, data.Object("Lock"), "lock", palette.Get("LockIcon", data));
+  corner.level = &Label("Level", *corner.locked, data.Object("LevelText"), text);
+  return corner;
+}
+
 void BuildPausePage(host::Canvas& canvas, const DataReader& data, const Palette& palette,
                     PauseSystem& pause) {
   // Its animations play while game time stands still.
@@ -537,6 +570,33 @@ PlayTutorialParts BuildPlayTutorials(const SlotsManager* slots) {
   lesson.OutlineColor = palette.Get("Outline", data);
   lesson.OutlineWidth = data.FloatIn("Mode2OutlineWidth", 0.0f, 100.0f);
   return parts;
+}
+
+PowerUpManager& BuildPowerUpButtons(host::Canvas& hudCanvas) {
+  const DataReader scene = SceneValues("scenes/GamePlay");
+  const DataReader data = scene.Object("Hud").Object("PowerUps");
+  const Palette palette(data.Object("Colors"));
+  SceneObject& area = UiObject("PowerUps", hudCanvas.GetObject(), Stretched());
+  PowerUpManager& manager = area.AddComponent<PowerUpManager>();
+  PowerUpManager* buttons = &manager;
+  const PowerUpCorner lamp = BuildPowerUpCorner("Lamp", area, data, data.Object("Lamp"), palette,
+                                                [buttons] { buttons->OnLampClick(); });
+  const PowerUpCorner tornado =
+      BuildPowerUpCorner("Tornado", area, data, data.Object("Tornado"), palette,
+                         [buttons] { buttons->OnTornadoClick(); });
+  manager.LampButtonObj = lamp.button;
+  manager.LampImage = lamp.image;
+  manager.LampCountText = lamp.count;
+  manager.LampLockedObj = lamp.locked;
+  manager.LampLevelText = lamp.level;
+  manager.TornadoButtonObj = tornado.button;
+  manager.TornadoImage = tornado.image;
+  manager.TornadoCountText = tornado.count;
+  manager.TornadoLockedObj = tornado.locked;
+  manager.TornadoLevelText = tornado.level;
+  // Until the session sets them up for its level, neither is offered.
+  manager.Refresh();
+  return manager;
 }
 
 MenuPages BuildMenuPages(host::Canvas& map) {

@@ -7,6 +7,7 @@ class PairTutorial;
 class PlayPages;
 class PointingHand;
 class SlotsManager;
+class PowerUpManager;
 namespace host {
 class Canvas;
 }
@@ -42,5 +43,10 @@ MenuPages BuildMenuPages(host::Canvas& map);
 // settings button in the top right corner of its own canvas, and the page it opens, with the
 // music and sound-effect switches and a close button.
 MenuSettings& BuildMenuSettings();
+
+// The lamp and tornado buttons in the bottom corners of the HUD canvas `hud`, from section
+// "Hud.PowerUps": each a round button with its picture and stock badge, and the locked plate
+// naming its level that stands there until the power-up is offered.
+PowerUpManager& BuildPowerUpButtons(host::Canvas& hud);
 
 }  // namespace plumvale

@@ -6,9 +6,12 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "app/Bot.h"
@@ -96,6 +99,9 @@ void AddPlayOptions(CLI::App& app, PlayOptions& options) {
       });
   app.add_flag("--bot", options.bot,
                "development: the bot of `sim` plays, through the scripted pointer");
+  app.add_flag("--powerups", options.botPowerUps,
+               "development: with --bot, the bot presses the power-up buttons as `sim "
+               "--powerups` does");
 }
 
 Session::Session(host::Engine& engine, const PlayOptions& options)
@@ -142,7 +148,7 @@ int Session::Run() {
   }
   engine_.Scenes().LoadFirstScene();
   std::optional<Bot> bot;
-  if (options_.bot) bot.emplace();
+  if (options_.bot) bot.emplace(BotSettings{.usePowerUps = options_.botPowerUps});
   for (int64_t i = 0; (options_.frames < 0 || i < options_.frames) && !engine_.QuitRequested() &&
                       !engine_.DataErrorCaught();
        ++i) {

@@ -39,6 +39,7 @@ struct PlayOptions {
   // Development aid: "FRAME:NAME" taps the button on the object called NAME at that frame,
   // through the scripted pointer (a page opened for a picture, say).
   std::vector<std::string> pressAt;
+  bool botPowerUps = false;  // with bot: it presses the power-up buttons too
 };
 
 // Adds --frames, --stats, --level, --mode, --size, --fullscreen, --mute and --screenshot, and

@@ -29,26 +29,26 @@ namespace {
 
 std::string Row(const RunResult& r, bool csv) {
   if (csv) {
-    return fmt::format("{},{},{},{:.0f},{:.2f},{},{},{},{},{},{},{},{},{:.2f},{:.0f}", r.level,
-                       GameModeName(r.mode), r.result, r.timeLimit, r.timeLeft, r.moveLimit,
-                       r.movesUsed, r.matches, r.stars, r.coinsPaid, r.coinsSpent, r.coinsWon,
-                       r.balance, r.simulatedSeconds, r.wallMilliseconds);
+    return fmt::format("{},{},{},{:.0f},{:.2f},{},{},{},{},{},{},{},{},{},{},{:.2f},{:.0f}",
+                       r.level, GameModeName(r.mode), r.result, r.timeLimit, r.timeLeft,
+                       r.moveLimit, r.movesUsed, r.matches, r.stars, r.coinsPaid, r.coinsSpent,
+                       r.coinsWon, r.balance, r.lampsUsed, r.tornadosUsed, r.simulatedSeconds,
+                       r.wallMilliseconds);
   }
   return fmt::format(
       "{:>5} {:>7} {:>12} {:>6.0f} {:>9.2f} {:>6} {:>6} {:>7} {:>5} {:>5} {:>6} {:>5} {:>8} "
-      "{:>9.2f} "
-      "{:>8.0f}",
+      "{:>5} {:>8} {:>9.2f} {:>8.0f}",
       r.level, GameModeName(r.mode), r.result, r.timeLimit, r.timeLeft, r.moveLimit, r.movesUsed,
-      r.matches, r.stars, r.coinsPaid, r.coinsSpent, r.coinsWon, r.balance, r.simulatedSeconds,
-      r.wallMilliseconds);
+      r.matches, r.stars, r.coinsPaid, r.coinsSpent, r.coinsWon, r.balance, r.lampsUsed,
+      r.tornadosUsed, r.simulatedSeconds, r.wallMilliseconds);
 }
 
 constexpr const char* CSV_HEADER =
     "level,mode,result,time_limit,time_left,move_limit,moves_used,matches,stars,coins_paid,coins_"
-    "spent,coins_won,balance,sim_seconds,wall_ms";
+    "spent,coins_won,balance,lamps_used,tornados_used,sim_seconds,wall_ms";
 constexpr const char* TABLE_HEADER =
     "level    mode       result  limit time_left  moves   used matches stars  paid  spent   won  "
-    "balance  sim_secs  wall_ms";
+    "balance lamps tornados  sim_secs  wall_ms";
 
 // The bar on standard error (a terminal only) of the runs that have ended.
 class ProgressBar {
@@ -138,6 +138,9 @@ SimCommand::SimCommand(CLI::App& app, const std::optional<std::string>& contentD
   sim_->add_flag("--buy", buy_,
                  "buy second chances (moves, time, a cleared bar) while the wallet allows; "
                  "without it the bot gives up");
+  sim_->add_flag("--powerups", powerUps_,
+                 "let the bot press the lamp (no pair or triple in sight) and the tornado (the "
+                 "pile hides most kinds) while their stock lasts");
   sim_->add_option("--jobs", jobs_,
                    "runs played at once, each in a process of its own (default: the "
                    "processors; 1: one after another in this process)")
@@ -160,6 +163,7 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) const {
   if (contentDir_) settings.contentDir = std::filesystem::path(*contentDir_);
   settings.bot.secondsBetweenTaps = tapPace_;
   settings.buy = buy_;
+  settings.bot.usePowerUps = powerUps_;
   host::Resources::SetContentRoot(host::ResolveContentDir(settings.contentDir));
   LoadRunData(first, last, mode_);
   const int32_t count = host::Resources::Load<LevelDataBase>(LevelDataBase::RESOURCE_PATH).Count();

@@ -43,6 +43,7 @@ class SimCommand {
   float tapPace_ = 0.35f;
   std::optional<std::string> csv_;
   bool buy_ = false;
+  bool powerUps_ = false;
   std::optional<int32_t> jobs_;  // none: one per processor
 };
 

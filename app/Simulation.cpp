@@ -108,6 +108,8 @@ RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& sett
     }
     run.balance = Balance();
     run.purchases = pages.Purchases();
+    run.lampsUsed = bot.LampsUsed();
+    run.tornadosUsed = bot.TornadosUsed();
     run.simulatedSeconds = host::Time::TimeExact();
     dataError = engine.DataErrorCaught();
   }

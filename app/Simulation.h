@@ -29,6 +29,8 @@ struct RunResult {
   int32_t coinsWon = 0;
   int32_t balance = 0;
   int32_t purchases = 0;  // second chances bought
+  int32_t lampsUsed = 0;  // power-ups the bot spent
+  int32_t tornadosUsed = 0;
   double simulatedSeconds = 0.0;
   double wallMilliseconds = 0.0;
 };

@@ -8,6 +8,8 @@
 //                       items in mode Tripple, 2 N in mode Normal): how a frame scales with the
 //                       board; bot_ms is the mean cost of the bot's turn (its look at the board
 //                       included), which a simulated run pays on top of every frame
+//   Frame/tornado  the tornado runs over the pile (the first 4 s of its run): the force field
+//                  on every item in its volume, the whirlwind moving along its path
 // Each iteration is one engine.RunFrame(1/60 s); the counters give the median, the 90th
 // percentile and the mean of the individually timed frames, in milliseconds (ms_per_frame is
 // the median).
@@ -35,6 +37,7 @@
 #include "core/MainManager.h"
 #include "core/Scenes.h"
 #include "core/SlotsManager.h"
+#include "core/TornadoSystem.h"
 #include "host/DataDir.h"
 #include "host/Engine.h"
 #include "host/PhysicsWorld.h"
@@ -48,8 +51,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr float FRAME = 1.0f / 60.0f;
-constexpr int SETTLE_FRAMES = 180;  // 3 s of falling and rolling before the timing starts
-constexpr int TIMED_FRAMES = 600;   // 10 s of play
+constexpr int SETTLE_FRAMES = 180;   // 3 s of falling and rolling before the timing starts
+constexpr int TIMED_FRAMES = 600;    // 10 s of play
+constexpr int TORNADO_FRAMES = 240;  // 4 s, within one run of the tornado
 
 double Milliseconds(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
@@ -124,7 +128,10 @@ size_t ItemCount() {
   return count;
 }
 
-void TimeFrames(benchmark::State& state, LevelSession& session, int32_t level, bool botPlays) {
+enum class Play { Idle, Bot, Tornado };
+
+void TimeFrames(benchmark::State& state, LevelSession& session, int32_t level, Play play) {
+  const bool botPlays = play == Play::Bot;
   if (!session.Interactive()) {
     state.SkipWithError("the level never became interactive");
     return;
@@ -132,6 +139,13 @@ void TimeFrames(benchmark::State& state, LevelSession& session, int32_t level, b
   const size_t items = ItemCount();
   session.Engine().RunFrames(SETTLE_FRAMES, FRAME);
   plumvale::Bot bot;
+  if (play == Play::Tornado) {
+    GamePlay::Instance()->PowerUp_Tornado();
+    if (!GamePlay::Instance()->_tornado->IsActive()) {
+      state.SkipWithError("the tornado did not start");
+      return;
+    }
+  }
   std::vector<double> samples;
   samples.reserve(TIMED_FRAMES);
   double botMs = 0.0;
@@ -169,20 +183,26 @@ void TimeFrames(benchmark::State& state, LevelSession& session, int32_t level, b
 void BM_FrameIdle(benchmark::State& state) {
   const int32_t level = LargestTrippleLevel();
   LevelSession session(level, 1);
-  TimeFrames(state, session, level, false);
+  TimeFrames(state, session, level, Play::Idle);
 }
 
 void BM_FramePlaying(benchmark::State& state) {
   const int32_t level = LargestTrippleLevel();
   LevelSession session(level, 1);
-  TimeFrames(state, session, level, true);
+  TimeFrames(state, session, level, Play::Bot);
+}
+
+void BM_FrameTornado(benchmark::State& state) {
+  const int32_t level = LargestTrippleLevel();
+  LevelSession session(level, 1);
+  TimeFrames(state, session, level, Play::Tornado);
 }
 
 // range(0): the kinds of the level.
 void TimeKinds(benchmark::State& state, GameMode mode) {
   const testing_support::ManyKinds content(static_cast<int32_t>(state.range(0)));
   LevelSession session(0, 1, mode, content.Root());
-  TimeFrames(state, session, 0, true);
+  TimeFrames(state, session, 0, Play::Bot);
 }
 
 // Levels of 100 to 400 kinds, each timed over the usual frames.
@@ -230,6 +250,11 @@ BENCHMARK(BM_FrameIdle)
 BENCHMARK(BM_FramePlaying)
     ->Name("Frame/playing")
     ->Iterations(TIMED_FRAMES)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameTornado)
+    ->Name("Frame/tornado")
+    ->Iterations(TORNADO_FRAMES)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TimeKinds, Tripple, GameMode::Tripple)

@@ -1,6 +1,7 @@
 #include "core/GamePlay.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -15,9 +16,11 @@
 #include "core/MainManager.h"
 #include "core/PlayPages.h"
 #include "core/PlayTutorials.h"
+#include "core/PowerUpManager.h"
 #include "core/Scenes.h"
 #include "core/SlotsManager.h"
 #include "core/StarCombo.h"
+#include "core/TornadoSystem.h"
 #include "host/Engine.h"
 #include "host/Input.h"
 #include "host/Log.h"
@@ -95,7 +98,8 @@ void GamePlay::Init() {
     m_slots = nullptr;
     if (DeckImage != nullptr) DeckImage->SetActive(true);
   }
-  // PENDING(power-ups): switch the tornado off, then PowerUpManager.Init().
+  if (_tornado != nullptr) _tornado->Deactive();
+  if (PowerUpManager != nullptr) PowerUpManager->Init();
   if (PlayPages* p = Pages.Get()) {
     if (level.IsTutorial) {
       p->GameTimePage_Hide();
@@ -276,7 +280,7 @@ void GamePlay::OutOfTimePage_OnBuyDone() {
 }
 
 void GamePlay::PowerUpPage_OnBuyDone() {
-  // PENDING(power-ups): PowerUpManager.Refresh() here.
+  if (PowerUpManager != nullptr) PowerUpManager->Refresh();
 }
 
 void GamePlay::OpenPowerUpShop(PowerUp pType) {
@@ -369,6 +373,67 @@ Item* GamePlay::GetSisterItem(Item* i1) const {
     if (items[i].Get() == i1) return items[1 - i].Get();
   }
   return nullptr;
+}
+
+bool GamePlay::CanUseLamp() const {
+  if (CurrentState != GameState::GamePlay) return false;
+  if (MainManager::CurrentGameMode() == GameMode::Normal) {
+    return m_hole != nullptr && !m_hole->IsMatching();
+  }
+  return !SlotsInWork;
+}
+
+int32_t GamePlay::getRandomItem() const {
+  for (size_t k = 0; k < Matches.size(); ++k) {
+    if (!Matches[k].IsDone) return static_cast<int32_t>(k);
+  }
+  return -1;
+}
+
+void GamePlay::PowerUp_MakeRandomMatch() {
+  switch (MainManager::CurrentGameMode()) {
+    case GameMode::Normal: {
+      if (m_hole == nullptr || m_hole->IsMatching()) return;
+      if (Item* first = m_hole->FirstItem.Get()) {
+        if (Item* sister = GetSisterItem(first)) m_hole->SetItem2(sister);
+        return;
+      }
+      const int32_t k = getRandomItem();
+      if (k == -1) return;
+      const auto& items = Matches[static_cast<size_t>(k)].Items;
+      if (items.size() >= 2) m_hole->SetItems(items[0].Get(), items[1].Get());
+      return;
+    }
+    case GameMode::Tripple: {
+      if (SlotsInWork || m_slots == nullptr) return;
+      const std::vector<Item*> inBar =
+          m_slots->GetMatchPotentialItems().value_or(std::vector<Item*>{});
+      int32_t kind = -1;
+      if (!inBar.empty()) {
+        kind = inBar.front()->ID;
+      } else {
+        kind = getRandomItem();
+      }
+      if (kind < 0 || static_cast<size_t>(kind) >= Matches.size()) return;
+      // Copied: a tap that ends the level may change the list under the walk.
+      const std::vector<host::Ref<Item>> items = Matches[static_cast<size_t>(kind)].Items;
+      for (const host::Ref<Item>& ref : items) {
+        Item* item = ref.Get();
+        if (item == nullptr || item->IsDestroying()) continue;
+        if (std::find(inBar.begin(), inBar.end(), item) != inBar.end()) continue;
+        TapOnItem(item);
+      }
+      return;
+    }
+  }
+}
+
+bool GamePlay::CanUseTornado() const {
+  return CurrentState == GameState::GamePlay && _tornado != nullptr && !_tornado->IsActive();
+}
+
+void GamePlay::PowerUp_Tornado() {
+  if (_tornado != nullptr && _tornado->CanPlayTornado()) _tornado->Play([] {});
 }
 
 void GamePlay::StarBoardGoZero(float t, std::function<void()> end) {

@@ -18,8 +18,10 @@ class Hole;
 class PairTutorial;
 class PlayPages;
 class PointingHand;
+class PowerUpManager;
 class SlotsManager;
 class StarCombo;
+class TornadoSystem;
 namespace host {
 class SceneObject;
 }
@@ -93,6 +95,8 @@ class GamePlay : public SceneController {
   SlotsManager* m_slots = nullptr;
   ::StarCombo* StarCombo = nullptr;  // the combo bar beside the star board
   GamePlayStarSystem* _starSystem = nullptr;
+  ::PowerUpManager* PowerUpManager = nullptr;  // the lamp and tornado buttons
+  TornadoSystem* _tornado = nullptr;
   host::SceneObject* DeckImage = nullptr;  // the board picture, shown only in mode Normal
   // The clock and the pages that end a level or sell a second chance; none in a scene built
   // without them, where those steps do nothing.
@@ -136,6 +140,17 @@ class GamePlay : public SceneController {
   void OpenPowerUpShop(PowerUp pType);
   // The other item of a pair, or null.
   Item* GetSisterItem(Item* i1) const;
+
+  // The power-ups' actions (the buttons check, spend and call them).
+  bool CanUseLamp() const;
+  // The lamp: completes the pair in the hole, or brings a whole pair (mode Normal); sends the
+  // missing items of the kind the bar holds most of, or a whole triple, into the bar (mode
+  // Tripple).
+  void PowerUp_MakeRandomMatch();
+  // The first kind of the level's list not matched yet, or -1.
+  int32_t getRandomItem() const;
+  bool CanUseTornado() const;
+  void PowerUp_Tornado();
   // Runs the star board down to 0 over t seconds, then calls `end`.
   void StarBoardGoZero(float t, std::function<void()> end);
   void GetOutSlots();

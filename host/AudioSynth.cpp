@@ -311,6 +311,20 @@ std::vector<float> Poof() {
   return out;
 }
 
+// A whirlwind: two noise bands whose cutoffs sweep up and down against each other, so the wind
+// seems to circle; it swells in and dies away over the tornado's run.
+std::vector<float> Tornado() {
+  auto out = Silence(4.0);
+  AddNoise(out, 41, 1.0f, 0.5, 0.9, [](double t) {
+    return static_cast<float>(650.0 + 450.0 * std::sin(2.0 * 3.14159265 * 1.3 * t));
+  });
+  AddNoise(out, 43, 0.6f, 0.3, 1.1, [](double t) {
+    return static_cast<float>(1500.0 + 700.0 * std::sin(2.0 * 3.14159265 * 1.3 * t + 2.1));
+  });
+  Normalize(out, 0.6f);
+  return out;
+}
+
 std::vector<float> WrongMatch() {
   const int rate = AudioSynth::EFFECT_RATE;
   auto out = Silence(0.42);
@@ -462,6 +476,7 @@ const Recipe RECIPES[] = {
     {"ClickButton", AudioSynth::EFFECT_RATE, 0.06, ClickButton},
     {"Win", AudioSynth::EFFECT_RATE, 2.0, Win},
     {"Coin", AudioSynth::EFFECT_RATE, 0.35, Coin},
+    {"Tornado", AudioSynth::EFFECT_RATE, 4.0, Tornado},
     {"MenuMusic", AudioSynth::MUSIC_RATE, MENU_SONG_SECONDS, MenuMusic},
     {"GameMusic", AudioSynth::MUSIC_RATE, GAME_SONG_SECONDS, GameMusic},
 };

@@ -22,7 +22,7 @@ using testing_support::TempDir;
 constexpr int LEVELS = 10;
 constexpr const char* HEADER =
     "level,mode,result,time_limit,time_left,move_limit,moves_used,matches,stars,coins_paid,coins_"
-    "spent,coins_won,balance,sim_seconds,wall_ms";
+    "spent,coins_won,balance,lamps_used,tornados_used,sim_seconds,wall_ms";
 // A new player's balance (data/scenes/Core.json, Wallet.DefualValue).
 constexpr int START_BALANCE = 10000;
 
@@ -69,7 +69,7 @@ void ExpectAllWon(const SimRun& run, const std::string& mode) {
   for (int level = 1; level <= LEVELS; ++level) {
     const std::string& row = run.lines[static_cast<size_t>(level)];
     const std::vector<std::string> cells = Split(row, ',');
-    ASSERT_EQ(cells.size(), 15u) << row;
+    ASSERT_EQ(cells.size(), 17u) << row;
     EXPECT_EQ(cells[0], std::to_string(level)) << row;
     EXPECT_EQ(cells[1], mode) << row;
     EXPECT_EQ(cells[2], "won") << row;
@@ -89,6 +89,8 @@ void ExpectAllWon(const SimRun& run, const std::string& mode) {
     EXPECT_EQ(spent, 0) << "nothing bought: " << row;
     EXPECT_GT(won, 0) << row;
     EXPECT_EQ(std::stoi(cells[12]), START_BALANCE - paid - spent + won) << row;
+    EXPECT_EQ(cells[13], "0") << "no lamp without --powerups: " << row;
+    EXPECT_EQ(cells[14], "0") << "no tornado without --powerups: " << row;
   }
   // The table on standard output carries the same runs under its header.
   EXPECT_EQ(Split(run.out, '\n').size(), static_cast<size_t>(LEVELS) + 1) << run.out;
@@ -149,13 +151,13 @@ TEST(SimBuyTest, SecondChancesAreBoughtOnlyWithBuy) {
     return cells;
   };
   const std::vector<std::string> giveUp = row({});
-  ASSERT_EQ(giveUp.size(), 15u);
+  ASSERT_EQ(giveUp.size(), 17u);
   EXPECT_EQ(giveUp[2], "out_of_time");
   EXPECT_EQ(giveUp[10], "0");  // spent
   EXPECT_EQ(giveUp[11], "0");  // won
 
   const std::vector<std::string> bought = row({"--buy"});
-  ASSERT_EQ(bought.size(), 15u);
+  ASSERT_EQ(bought.size(), 17u);
   EXPECT_EQ(bought[2], "won");
   EXPECT_GT(std::stoi(bought[10]), 0) << "time bought";
   EXPECT_GT(std::stoi(bought[11]), 0) << "the win's reward";

@@ -96,7 +96,7 @@ TEST(AudioSynthNamesTest, TheGameClipsReplaceClipsOfTheSameNameInTheEngine) {
   engine.GetAudio().AddClip(host::AudioClip{.name = "Win", .lengthSeconds = 1.5f});  // a stand-in
 
   host::AudioSynth::AddGameClips(engine.GetAudio());
-  ASSERT_EQ(host::AudioSynth::Names().size(), 12u);
+  ASSERT_EQ(host::AudioSynth::Names().size(), 13u);
   for (std::string_view name : host::AudioSynth::Names()) {
     const host::AudioClipPtr clip = engine.GetAudio().FindClip(name);
     ASSERT_NE(clip, nullptr) << name;

@@ -9,6 +9,7 @@
 
 #include "PageTestSupport.h"
 #include "core/CameraManager.h"
+#include "core/PowerUpManager.h"
 #include "host/Camera.h"
 #include "host/Rect.h"
 #include "host/UIText.h"
@@ -104,6 +105,26 @@ TEST_P(LayoutTest, TheHudIsOnTheScreenAndClearOfTheBoard) {
   }
   ExpectShownPartsInside(chip, RectOf(chip), "the HUD's middle");
   EXPECT_FALSE(Overlap(RectOf(chip), RectOf(pause)));
+}
+
+// Both power-ups, offered (their buttons) or not yet (their locked plates), in the bottom
+// corners: on the screen, clear of the board, of the top band and of each other.
+TEST_P(LayoutTest, ThePowerUpButtonsAreOnTheScreenAndClearOfTheBoard) {
+  StartKinds(6, GetParam().mode);
+  const host::Rect board = Board();
+  const PowerUpManager& buttons = *GamePlay::Instance()->PowerUpManager;
+  const host::Rect chip = RectOf(Clock().GetTransform().Parent()->GetObject());
+  std::vector<host::Rect> seen;
+  for (const host::SceneObject* part : {buttons.LampButtonObj, buttons.LampLockedObj,
+                                        buttons.TornadoButtonObj, buttons.TornadoLockedObj}) {
+    const host::Rect r = RectOf(*part);
+    EXPECT_TRUE(Inside(r, Screen())) << part->Name() << " at " << Text(r);
+    EXPECT_FALSE(Overlap(r, board))
+        << part->Name() << " at " << Text(r) << " over the board " << Text(board);
+    EXPECT_FALSE(Overlap(r, chip)) << part->Name() << " at " << Text(r);
+    seen.push_back(r);
+  }
+  EXPECT_FALSE(Overlap(seen[0], seen[2])) << "the lamp over the tornado";
 }
 
 TEST_P(LayoutTest, EveryPageIsWholeOnTheScreen) {
