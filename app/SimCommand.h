@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Bot.h"
 #include "core/GameMode.h"
 
 namespace CLI {
@@ -14,8 +15,8 @@ class App;
 namespace plumvale {
 
 // `plumvale sim --levels A-B --mode Normal|Tripple [--seed N] [--runs K] [--jobs J]
-// [--csv FILE]`: the bot plays the levels headless, as fast as the CPU allows, and prints one
-// row per run, in the order of the runs. The runs are independent: up to J of them (default:
+// [--player perfect|human] [--csv FILE] [--chart FILE.png]`: the bot plays the levels headless, as fast as the CPU allows, and prints one
+// row per run, in the order of the runs; --chart draws the runs per level (DrawDifficultyChart). The runs are independent: up to J of them (default:
 // the processors) are played at once, each in a process of its own, and the same seed gives
 // the same rows whatever J is (but for the wall-clock column). --seed is the program's own
 // option. Data that every run reads (the catalogue, the economy table, the levels' item
@@ -40,7 +41,9 @@ class SimCommand {
   std::string levels_ = "1-10";          // A-B, checked when parsed
   GameMode mode_ = GameMode::Tripple;
   int32_t runs_ = 1;
+  Player player_ = Player::perfect;
   float tapPace_ = 0.35f;
+  std::optional<std::string> chart_;
   std::optional<std::string> csv_;
   bool buy_ = false;
   bool powerUps_ = false;

@@ -22,7 +22,7 @@ using testing_support::TempDir;
 constexpr int LEVELS = 10;
 constexpr const char* HEADER =
     "level,mode,result,time_limit,time_left,move_limit,moves_used,matches,stars,coins_paid,coins_"
-    "spent,coins_won,balance,lamps_used,tornados_used,sim_seconds,wall_ms";
+    "spent,coins_won,balance,lamps_used,tornados_used,sim_seconds,wall_ms,wrong_picks";
 // A new player's balance (data/scenes/Core.json, Wallet.DefualValue).
 constexpr int START_BALANCE = 10000;
 
