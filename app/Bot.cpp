@@ -85,8 +85,7 @@ void Bot::Aim(const std::vector<Visible>& board, const Visible& choice) {
   }
   aimed_ = target->item;
   const double seconds = HumanPlayer::Draw(
-      pace, HumanPlayer::MeanPickSeconds(pace, static_cast<int32_t>(board.size()), alike),
-      random_);
+      pace, HumanPlayer::MeanPickSeconds(pace, static_cast<int32_t>(board.size()), alike), random_);
   nextTapTime_ = host::Time::TimeExact() + seconds;
 }
 
@@ -112,9 +111,8 @@ bool Bot::GaveUpSearching(const std::vector<Visible>& board) {
   const HumanPace& pace = settings_.human;
   nextTapTime_ =
       host::Time::TimeExact() +
-      HumanPlayer::Draw(pace,
-                        HumanPlayer::MeanGiveUpSeconds(pace, static_cast<int32_t>(board.size())),
-                        random_);
+      HumanPlayer::Draw(
+          pace, HumanPlayer::MeanGiveUpSeconds(pace, static_cast<int32_t>(board.size())), random_);
   return false;
 }
 

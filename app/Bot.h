@@ -89,8 +89,8 @@ class Bot {
 
   BotSettings settings_;
   host::Random random_;
-  host::Ref<Item> aimed_;       // the human player's next tap
-  bool givingUp_ = false;       // the human player's look for something to take is on
+  host::Ref<Item> aimed_;  // the human player's next tap
+  bool givingUp_ = false;  // the human player's look for something to take is on
   int32_t wrongPicks_ = 0;
   BoardView view_;
   double nextTapTime_ = 0.0;

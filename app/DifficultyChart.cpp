@@ -16,8 +16,8 @@ namespace plumvale {
 namespace {
 
 // Results from the best to the worst: a tie between two goes to the later.
-constexpr std::array<const char*, 5> RESULTS = {"won", "out_of_moves", "out_of_time",
-                                                "game_over", "stalled"};
+constexpr std::array<const char*, 5> RESULTS = {"won", "out_of_moves", "out_of_time", "game_over",
+                                                "stalled"};
 
 int Rank(const std::string& result) {
   const auto found = std::find(RESULTS.begin(), RESULTS.end(), result);
@@ -31,11 +31,16 @@ struct Rgb {
 
 Rgb ResultColour(const std::string& result) {
   switch (Rank(result)) {
-    case 0: return {76, 175, 80};    // won: green
-    case 1: return {255, 152, 0};    // out of moves: orange
-    case 2: return {229, 57, 53};    // out of time: red
-    case 3: return {142, 36, 170};   // game over: purple
-    default: return {120, 120, 120};  // stalled: grey
+    case 0:
+      return {76, 175, 80};  // won: green
+    case 1:
+      return {255, 152, 0};  // out of moves: orange
+    case 2:
+      return {229, 57, 53};  // out of time: red
+    case 3:
+      return {142, 36, 170};  // game over: purple
+    default:
+      return {120, 120, 120};  // stalled: grey
   }
 }
 
@@ -194,7 +199,9 @@ void DrawDifficultyChart(const std::filesystem::path& file,
   const int bottom = top + plotHeight;
   const int height = bottom + 120;
   Canvas canvas(width, height, *font);
-  auto yOf = [&](double share) { return bottom - static_cast<int>(std::lround(share * plotHeight)); };
+  auto yOf = [&](double share) {
+    return bottom - static_cast<int>(std::lround(share * plotHeight));
+  };
 
   canvas.Text(left, 16, settings.title, 26, INK);
   // The grid and the axis.

@@ -30,9 +30,9 @@ struct LevelDifficulty {
   int32_t level = 0;
   GameMode mode = GameMode::Tripple;
   int32_t runs = 0;
-  double clockUsed = 0.0;                // mean share over the runs
+  double clockUsed = 0.0;                  // mean share over the runs
   std::map<std::string, int32_t> results;  // runs by result
-  std::string result;                    // the median run's: the most common, the worse on a tie
+  std::string result;                      // the median run's: the most common, the worse on a tie
   bool spike = false;
 
   int32_t Won() const;

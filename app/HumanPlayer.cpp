@@ -22,8 +22,7 @@ double HumanPlayer::Draw(const HumanPace& pace, double meanSeconds, host::Random
 }
 
 double HumanPlayer::WrongPickChance(const HumanPace& pace, int32_t lookAlikes) {
-  return std::min<double>(pace.maxWrongPick,
-                          pace.wrongPickPerLookAlike * std::max(0, lookAlikes));
+  return std::min<double>(pace.maxWrongPick, pace.wrongPickPerLookAlike * std::max(0, lookAlikes));
 }
 
 }  // namespace plumvale

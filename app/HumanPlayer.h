@@ -33,12 +33,12 @@ namespace plumvale {
 //   similar distractor (Duncan & Humphreys 1989); capped so a board of look-alikes does not
 //   make a player who never learns.
 struct HumanPace {
-  float reactionSeconds = 0.25f;       // seeing the target to starting the move
-  float tapSeconds = 0.25f;            // moving the finger onto it
-  float searchPerItemSeconds = 0.05f;  // target-present slope, per item in view
-  float absentSearchFactor = 2.0f;     // an unsuccessful search against a successful one
-  float lookAlikeItems = 4.0f;         // items of clutter one look-alike of the target is worth
-  float spread = 0.3f;                 // every delay is drawn within this share either way
+  float reactionSeconds = 0.25f;        // seeing the target to starting the move
+  float tapSeconds = 0.25f;             // moving the finger onto it
+  float searchPerItemSeconds = 0.05f;   // target-present slope, per item in view
+  float absentSearchFactor = 2.0f;      // an unsuccessful search against a successful one
+  float lookAlikeItems = 4.0f;          // items of clutter one look-alike of the target is worth
+  float spread = 0.3f;                  // every delay is drawn within this share either way
   float wrongPickPerLookAlike = 0.03f;  // chance of tapping a look-alike, per one in view
   float maxWrongPick = 0.15f;
 };

@@ -31,26 +31,26 @@ namespace {
 
 std::string Row(const RunResult& r, bool csv) {
   if (csv) {
-    return fmt::format("{},{},{},{:.0f},{:.2f},{},{},{},{},{},{},{},{},{},{},{:.2f},{:.0f},{}",
+    return fmt::format("{},{},{},{:.0f},{:.2f},{},{},{},{},{},{},{},{},{},{},{},{:.2f},{:.0f}",
                        r.level, GameModeName(r.mode), r.result, r.timeLimit, r.timeLeft,
                        r.moveLimit, r.movesUsed, r.matches, r.stars, r.coinsPaid, r.coinsSpent,
-                       r.coinsWon, r.balance, r.lampsUsed, r.tornadosUsed, r.simulatedSeconds,
-                       r.wallMilliseconds, r.wrongPicks);
+                       r.coinsWon, r.balance, r.lampsUsed, r.tornadosUsed, r.wrongPicks,
+                       r.simulatedSeconds, r.wallMilliseconds);
   }
   return fmt::format(
       "{:>5} {:>7} {:>12} {:>6.0f} {:>9.2f} {:>6} {:>6} {:>7} {:>5} {:>5} {:>6} {:>5} {:>8} "
-      "{:>5} {:>8} {:>9.2f} {:>8.0f} {:>5}",
+      "{:>5} {:>8} {:>5} {:>9.2f} {:>8.0f}",
       r.level, GameModeName(r.mode), r.result, r.timeLimit, r.timeLeft, r.moveLimit, r.movesUsed,
       r.matches, r.stars, r.coinsPaid, r.coinsSpent, r.coinsWon, r.balance, r.lampsUsed,
-      r.tornadosUsed, r.simulatedSeconds, r.wallMilliseconds, r.wrongPicks);
+      r.tornadosUsed, r.wrongPicks, r.simulatedSeconds, r.wallMilliseconds);
 }
 
 constexpr const char* CSV_HEADER =
     "level,mode,result,time_limit,time_left,move_limit,moves_used,matches,stars,coins_paid,coins_"
-    "spent,coins_won,balance,lamps_used,tornados_used,sim_seconds,wall_ms,wrong_picks";
+    "spent,coins_won,balance,lamps_used,tornados_used,wrong_picks,sim_seconds,wall_ms";
 constexpr const char* TABLE_HEADER =
     "level    mode       result  limit time_left  moves   used matches stars  paid  spent   won  "
-    "balance lamps tornados  sim_secs  wall_ms wrong";
+    "balance lamps tornados wrong  sim_secs  wall_ms";
 
 // The bar on standard error (a terminal only) of the runs that have ended.
 class ProgressBar {

@@ -39,7 +39,7 @@ struct RunResult {
 struct SimulationSettings {
   std::optional<std::filesystem::path> contentDir;
   uint64_t seed = 1;
-  BotSettings bot;  // its seed is the run's
+  BotSettings bot;                     // its seed is the run's
   bool buy = false;                    // buy second chances while the wallet allows (else give up)
   double maxSimulatedSeconds = 900.0;  // a run that ends no other way stops here as stalled
 };
