@@ -106,6 +106,8 @@ constexpr double EARLY_MOST = 0.5;
 constexpr int32_t LATE_LEVELS = 20;
 constexpr double LATE_LEAST = 0.6;
 constexpr double LATE_MOST = 0.9;
+constexpr int BAR_MOST = 60;  // pixels: a few levels get slim bars on a wide plot
+constexpr int WIDE_BAR = 30;  // pixels per level that leave room for a "k/n" label
 
 }  // namespace
 
@@ -192,10 +194,11 @@ void DrawDifficultyChart(const std::filesystem::path& file,
   const std::optional<std::filesystem::path> font = host::FindUiFont();
   if (!font) throw host::Error("no font for the chart: install fonts-dejavu-core");
   const int count = std::max<int>(1, static_cast<int>(levels.size()));
-  const int barStep = std::clamp(1200 / count, 12, 40);
+  // About 1200 pixels of plot for a long range, never narrower than the legend needs.
+  const int barStep = std::max(14, std::max(780, std::min(1200, 19 * count)) / count);
   const int left = 90, right = 30, top = 70, plotHeight = 420;
   const int plotWidth = barStep * count;
-  const int width = std::max(left + plotWidth + right, 900);
+  const int width = left + plotWidth + right;
   const int bottom = top + plotHeight;
   const int height = bottom + 120;
   Canvas canvas(width, height, *font);
@@ -228,12 +231,14 @@ void DrawDifficultyChart(const std::filesystem::path& file,
       canvas.Fill(x0, yOf(LATE_MOST), x1, yOf(LATE_MOST) + 2, TARGET, 0.7f);
       canvas.Fill(x0, yOf(LATE_LEAST), x1, yOf(LATE_LEAST) + 2, TARGET, 0.7f);
     }
-    const int gap = std::max(2, barStep / 6);
+    const int gap = std::max(std::max(2, barStep / 6), (barStep - BAR_MOST) / 2);
     const int barTop = std::min(yOf(level.clockUsed), bottom - 2);
     canvas.Fill(x0 + gap, barTop, x1 - gap, bottom, ResultColour(level.result));
     if (level.Won() < level.runs) {
-      canvas.Text((x0 + x1) / 2, barTop - 18, fmt::format("{}/{}", level.Won(), level.runs), 12,
-                  INK, Canvas::Align::centre);
+      // Narrow bars carry the wins alone: "k/n" would run into the next bar's label.
+      const std::string won = barStep >= WIDE_BAR ? fmt::format("{}/{}", level.Won(), level.runs)
+                                                  : std::to_string(level.Won());
+      canvas.Text((x0 + x1) / 2, barTop - 18, won, 13, INK, Canvas::Align::centre);
     }
     if (level.spike) {
       canvas.Fill(x0 + gap - 2, barTop - 2, x1 - gap + 2, barTop + 2, SPIKE);
@@ -262,8 +267,12 @@ void DrawDifficultyChart(const std::filesystem::path& file,
   canvas.Fill(x, y + 2, x + 16, y + 18, TARGET, 0.3f);
   x += 22 + canvas.Text(x + 22, y, "target", 16, INK) + 18;
   canvas.Text(x, y, "▲ spike", 16, SPIKE);
-  canvas.Text(left, y + 26, "k/n over a bar: runs won of the runs played (when not all won)", 14,
-              INK);
+  const int32_t runs = levels.empty() ? 0 : levels.front().runs;
+  canvas.Text(left, y + 26,
+              barStep >= WIDE_BAR
+                  ? std::string("k/n over a bar: k of the n runs won (when not all won)")
+                  : fmt::format("a number over a bar: the runs won of {} (when not all won)", runs),
+              14, INK);
 
   if (!host::WritePng(file, canvas.Image())) {
     throw host::Error("cannot write " + file.string());

@@ -17,7 +17,7 @@ using plumvale::DifficultyRow;
 using plumvale::LevelDifficulty;
 
 // A run of `level` in mode Tripple that used `share` of a 100 s clock.
-DifficultyRow Run(int32_t level, double share, const std::string& result = "won") {
+DifficultyRow Played(int32_t level, double share, const std::string& result = "won") {
   return DifficultyRow{.level = level,
                        .mode = GameMode::Tripple,
                        .result = result,
@@ -36,7 +36,7 @@ class SpikeTest : public ::testing::TestWithParam<SpikeCase> {};
 TEST_P(SpikeTest, ALevelIsASpikeWhenItUsesMoreThanOneAndAHalfTimesEachNeighbour) {
   std::vector<DifficultyRow> rows;
   for (size_t i = 0; i < GetParam().shares.size(); ++i) {
-    rows.push_back(Run(static_cast<int32_t>(i + 1), GetParam().shares[i]));
+    rows.push_back(Played(static_cast<int32_t>(i + 1), GetParam().shares[i]));
   }
   const std::vector<LevelDifficulty> levels = plumvale::SummariseDifficulty(rows);
   ASSERT_EQ(levels.size(), GetParam().spikes.size());
@@ -58,9 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SpikeCase{"single_level", {0.9}, {false}}),
     testing_support::CaseName());
 
-TEST(SpikeTest, NeighboursAreOfTheSameMode) {
-  std::vector<DifficultyRow> rows = {Run(1, 0.2), Run(2, 0.6), Run(3, 0.2)};
-  DifficultyRow normal = Run(2, 0.1);
+TEST(SpikeNeighbourTest, NeighboursAreOfTheSameMode) {
+  std::vector<DifficultyRow> rows = {Played(1, 0.2), Played(2, 0.6), Played(3, 0.2)};
+  DifficultyRow normal = Played(2, 0.1);
   normal.mode = GameMode::Normal;
   rows.push_back(normal);
   const std::vector<LevelDifficulty> levels = plumvale::SummariseDifficulty(rows);
@@ -72,8 +72,8 @@ TEST(SpikeTest, NeighboursAreOfTheSameMode) {
 
 TEST(DifficultySummaryTest, RunsOfALevelAreAveragedAndTheMedianResultKept) {
   const std::vector<LevelDifficulty> levels = plumvale::SummariseDifficulty(
-      {Run(4, 0.2), Run(4, 0.4), Run(4, 1.0, "out_of_time"), Run(4, 0.6),
-       Run(4, 1.0, "out_of_time"), Run(5, 1.0, "out_of_time"), Run(5, 0.5)});
+      {Played(4, 0.2), Played(4, 0.4), Played(4, 1.0, "out_of_time"), Played(4, 0.6),
+       Played(4, 1.0, "out_of_time"), Played(5, 1.0, "out_of_time"), Played(5, 0.5)});
   ASSERT_EQ(levels.size(), 2u);
   EXPECT_EQ(levels[0].runs, 5);
   EXPECT_NEAR(levels[0].clockUsed, 0.64, 1e-6);
@@ -100,7 +100,7 @@ TEST(DifficultyChartTest, DrawsABarPerLevelInItsResultsColour) {
   const auto file = scratch / "chart.png";
   std::vector<DifficultyRow> rows;
   for (int32_t level = 1; level <= 30; ++level) {
-    rows.push_back(Run(level, level == 15 ? 1.0 : 0.3, level == 15 ? "out_of_time" : "won"));
+    rows.push_back(Played(level, level == 15 ? 1.0 : 0.3, level == 15 ? "out_of_time" : "won"));
   }
   plumvale::DrawDifficultyChart(file, plumvale::SummariseDifficulty(rows),
                                 {.title = "Tripple", .catalogueLevels = 30});

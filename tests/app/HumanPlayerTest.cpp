@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"a_plain_item_against_a_look_alike", 21, 0, 20, 1}),
     testing_support::CaseName());
 
-TEST(HumanSearchTest, SearchTimeGrowsLinearlyWithTheItems) {
+TEST(HumanSearchSlopeTest, SearchTimeGrowsLinearlyWithTheItems) {
   const HumanPace pace;
   const double step =
       HumanPlayer::MeanPickSeconds(pace, 11, 0) - HumanPlayer::MeanPickSeconds(pace, 10, 0);
@@ -52,7 +52,7 @@ TEST(HumanSearchTest, SearchTimeGrowsLinearlyWithTheItems) {
               10 * step, 1e-6);
 }
 
-TEST(HumanSearchTest, GivingUpLooksAtTheWholeBoard) {
+TEST(HumanSearchSlopeTest, GivingUpLooksAtTheWholeBoard) {
   const HumanPace pace;
   // Concluding that nothing is there costs more search than finding a target on the same board.
   const double found = HumanPlayer::MeanPickSeconds(pace, 40, 0) - pace.tapSeconds;
