@@ -176,8 +176,13 @@ void MarkSpikes(std::vector<LevelDifficulty>& levels) {
   };
   std::vector<bool> spikes;
   for (const LevelDifficulty& level : levels) {
-    const LevelDifficulty* before = find(level.mode, level.level - 1);
-    const LevelDifficulty* after = find(level.mode, level.level + 1);
+    // A level whose clock never ran (the lesson of the first level holds it) measured nothing
+    // to compare with.
+    auto measured = [](const LevelDifficulty* l) {
+      return l != nullptr && l->clockUsed > 0.0 ? l : nullptr;
+    };
+    const LevelDifficulty* before = measured(find(level.mode, level.level - 1));
+    const LevelDifficulty* after = measured(find(level.mode, level.level + 1));
     bool spike = before != nullptr || after != nullptr;
     for (const LevelDifficulty* neighbour : {before, after}) {
       if (neighbour != nullptr && level.clockUsed <= SPIKE_RATIO * neighbour->clockUsed)

@@ -42,7 +42,8 @@ struct LevelDifficulty {
 std::vector<LevelDifficulty> SummariseDifficulty(const std::vector<DifficultyRow>& rows);
 
 // A level is a spike when it uses more than SPIKE_RATIO times the share of the clock of each
-// neighbour it has in the same mode (the level before and the level after).
+// neighbour it has in the same mode (the level before and the level after); a neighbour whose
+// clock never ran is none.
 inline constexpr double SPIKE_RATIO = 1.5;
 void MarkSpikes(std::vector<LevelDifficulty>& levels);
 

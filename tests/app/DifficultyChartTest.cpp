@@ -47,15 +47,18 @@ TEST_P(SpikeTest, ALevelIsASpikeWhenItUsesMoreThanOneAndAHalfTimesEachNeighbour)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SpikeTest,
-    ::testing::Values(SpikeCase{"flat", {0.4, 0.4, 0.4}, {false, false, false}},
-                      SpikeCase{"middle_spike", {0.3, 0.6, 0.3}, {false, true, false}},
-                      // Exactly one and a half times is not more.
-                      SpikeCase{"at_the_ratio", {0.4, 0.6, 0.4}, {false, false, false}},
-                      // Above one neighbour only: a rising slope is no spike.
-                      SpikeCase{"rising", {0.2, 0.4, 0.5}, {false, false, false}},
-                      // The first and last levels have one neighbour each.
-                      SpikeCase{"at_the_ends", {0.8, 0.3, 0.3, 0.9}, {true, false, false, true}},
-                      SpikeCase{"single_level", {0.9}, {false}}),
+    ::testing::Values(
+        SpikeCase{"flat", {0.4, 0.4, 0.4}, {false, false, false}},
+        SpikeCase{"middle_spike", {0.3, 0.6, 0.3}, {false, true, false}},
+        // Exactly one and a half times is not more.
+        SpikeCase{"at_the_ratio", {0.4, 0.6, 0.4}, {false, false, false}},
+        // Above one neighbour only: a rising slope is no spike.
+        SpikeCase{"rising", {0.2, 0.4, 0.5}, {false, false, false}},
+        // The first and last levels have one neighbour each.
+        SpikeCase{"at_the_ends", {0.8, 0.3, 0.3, 0.9}, {true, false, false, true}},
+        SpikeCase{"single_level", {0.9}, {false}},
+        // The first level's lesson holds its clock: it compares with nothing.
+        SpikeCase{"after_a_stopped_clock", {0.0, 0.4}, {false, false}}),
     testing_support::CaseName());
 
 TEST(SpikeNeighbourTest, NeighboursAreOfTheSameMode) {

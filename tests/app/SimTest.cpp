@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Jobs, SimFailureTest, ::testing::Values(1, 2), [](const
 
 namespace {
 
-// Runs `plumvale sim --levels 1-3 --mode Tripple --player PLAYER --seed SEED --jobs JOBS` and
+// Runs `plumvale sim --levels 2-4 --mode Tripple --player PLAYER --seed SEED --jobs JOBS` and
 // gives its CSV rows without the header and the wall-clock column.
 std::vector<std::string> PlayerRows(const std::string& player, int seed, int jobs,
                                     const fs::path& chart = {}) {
@@ -203,7 +203,7 @@ std::vector<std::string> PlayerRows(const std::string& player, int seed, int job
   const fs::path csv = scratch / "runs.csv";
   std::vector<std::string> args = {"sim",
                                    "--levels",
-                                   "1-3",
+                                   "2-4",
                                    "--mode",
                                    "Tripple",
                                    "--seed",
@@ -233,7 +233,8 @@ double ClockUsed(const std::string& row) {
 
 }  // namespace
 
-// The human player searches before every tap: it wins the first levels, using more of the clock
+// The human player searches before every tap: it wins early levels (past the lesson, which holds
+// the clock), using more of the clock
 // than the perfect player; the same seed gives the same rows, in one process or in several, and
 // another seed other draws.
 TEST(SimHumanPlayerTest, SearchesAtAHumanPaceAndRepeatsWithTheSeed) {
