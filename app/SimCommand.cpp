@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -136,8 +135,16 @@ SimCommand::SimCommand(CLI::App& app, const std::optional<std::string>& contentD
   sim_->add_option("--player", player_,
                    "perfect: sees every item in sight at once and taps at --tap-pace; human: "
                    "searches the board as a person does and now and then taps a look-alike")
-      ->transform(CLI::CheckedTransformer(
-          std::map<std::string, Player>{{"perfect", Player::perfect}, {"human", Player::human}}))
+      ->transform(CLI::Validator(
+          [](std::string& text) {
+            if (text != "perfect" && text != "human")
+              return "expected perfect or human, got \"" + text + "\"";
+            // CLI11 reads an enum as its number.
+            text =
+                std::to_string(static_cast<int>(text == "human" ? Player::human : Player::perfect));
+            return std::string();
+          },
+          "perfect|human"))
       ->default_str("perfect");
   sim_->add_option("--chart", chart_,
                    "also draw the share of the clock used and the result per level, averaged "
