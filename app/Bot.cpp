@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "app/KindLikeness.h"
 #include "core/CameraManager.h"
 #include "core/GamePlay.h"
 #include "core/Hole.h"
@@ -57,7 +58,63 @@ std::set<int32_t> KindsOnBoard() {
   return kinds;
 }
 
+// The kind's name, from the item object's name ("KIND-MATCH-INDEX").
+std::string KindName(const Item& item) {
+  const std::string& name = item.GetObject().Name();
+  size_t cut = name.rfind('-');
+  if (cut != std::string::npos && cut > 0) cut = name.rfind('-', cut - 1);
+  return cut == std::string::npos ? name : name.substr(0, cut);
+}
+
 }  // namespace
+
+void Bot::Aim(const std::vector<Visible>& board, const Visible& choice) {
+  const std::string kind = KindName(*choice.item);
+  std::vector<const Visible*> lookAlikes;
+  for (const Visible& v : board) {
+    if (v.kind != choice.kind && KindLikeness::LookAlike(kind, KindName(*v.item))) {
+      lookAlikes.push_back(&v);
+    }
+  }
+  const auto alike = static_cast<int32_t>(lookAlikes.size());
+  const HumanPace& pace = settings_.human;
+  const Visible* target = &choice;
+  if (random_.Value() < HumanPlayer::WrongPickChance(pace, alike)) {
+    target = lookAlikes[static_cast<size_t>(random_.Range(0, alike))];
+    ++wrongPicks_;
+  }
+  aimed_ = target->item;
+  const double seconds = HumanPlayer::Draw(
+      pace, HumanPlayer::MeanPickSeconds(pace, static_cast<int32_t>(board.size()), alike), random_);
+  nextTapTime_ = host::Time::TimeExact() + seconds;
+}
+
+bool Bot::TapAimed(const std::vector<Visible>& board) {
+  const Item* aimed = aimed_.Get();
+  aimed_.Reset();
+  if (aimed == nullptr) return false;
+  for (const Visible& v : board) {
+    if (v.item == aimed) {
+      TapAt(v.screen);
+      return true;
+    }
+  }
+  return false;  // it went under the pile or away meanwhile: look again
+}
+
+bool Bot::GaveUpSearching(const std::vector<Visible>& board) {
+  if (givingUp_) {
+    givingUp_ = false;
+    return true;
+  }
+  givingUp_ = true;
+  const HumanPace& pace = settings_.human;
+  nextTapTime_ =
+      host::Time::TimeExact() +
+      HumanPlayer::Draw(
+          pace, HumanPlayer::MeanGiveUpSeconds(pace, static_cast<int32_t>(board.size())), random_);
+  return false;
+}
 
 std::vector<Bot::Visible> Bot::LookAtBoard() {
   std::vector<Visible> seen;
@@ -247,6 +304,7 @@ void Bot::Step() {
   if (pointer == nullptr || !pointer->Done()) return;  // a tap is still being played
   if (host::Time::TimeExact() < nextTapTime_ || Busy()) return;
   const std::vector<Visible> board = LookAtBoard();
+  if (Human() && TapAimed(board)) return;
   PowerUpManager* buttons = settings_.usePowerUps ? GamePlay::Instance()->PowerUpManager : nullptr;
   if (buttons != nullptr && PileHidesMostKinds(board) &&
       TryPowerUp(buttons->TornadoButtonObj, buttons->TornadoCountText, lastTornado_,
@@ -263,9 +321,15 @@ void Bot::Step() {
       return;
     }
     if (!choice) {
+      if (Human() && !GaveUpSearching(board)) return;
       Dig(board);
       return;
     }
+  }
+  givingUp_ = false;
+  if (Human()) {
+    Aim(board, *choice);
+    return;
   }
   TapAt(choice->screen);
   nextTapTime_ = host::Time::TimeExact() + settings_.secondsBetweenTaps;

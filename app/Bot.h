@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "app/BoardView.h"
+#include "app/HumanPlayer.h"
 #include "host/Math.h"
+#include "host/Random.h"
+#include "host/Ref.h"
 
 class Item;
 namespace host {
@@ -17,8 +20,15 @@ class UIText;
 
 namespace plumvale {
 
+// Who plays: `perfect` sees every item in sight at once and taps at a fixed pace; `human`
+// searches the board as a person does (HumanPlayer) and now and then taps a look-alike.
+enum class Player { perfect, human };
+
 struct BotSettings {
-  float secondsBetweenTaps = 0.35f;      // game time between two taps, a human-like pace
+  Player player = Player::perfect;
+  HumanPace human;                       // the human player's pace
+  uint64_t seed = 1;                     // of the human player's draws
+  float secondsBetweenTaps = 0.35f;      // perfect player: game time between two taps
   float secondsBeforeTakingBack = 2.0f;  // waiting for a buried pair before freeing the hole
   bool usePowerUps = false;              // press the lamp and the tornado where a player would
 };
@@ -29,10 +39,12 @@ struct BotSettings {
 // every frame.
 class Bot {
  public:
-  explicit Bot(BotSettings settings = {}) : settings_(settings) {}
+  explicit Bot(BotSettings settings = {}) : settings_(settings), random_(settings.seed) {}
 
   void Step();
   int32_t Taps() const { return taps_; }
+  // Taps the human player meant for another kind.
+  int32_t WrongPicks() const { return wrongPicks_; }
   // Power-ups the bot's presses spent.
   int32_t LampsUsed() const { return lamps_; }
   int32_t TornadosUsed() const { return tornados_; }
@@ -52,6 +64,15 @@ class Bot {
   std::optional<Visible> ChooseTriple(const std::vector<Visible>& board,
                                       bool* completes = nullptr) const;
   bool Busy() const;
+  bool Human() const { return settings_.player == Player::human; }
+  // The human player has found `choice` (or, now and then, a look-alike of it): the tap lands
+  // once the search and the reach are over.
+  void Aim(const std::vector<Visible>& board, const Visible& choice);
+  // Taps the aimed item if it is still in sight; false when there was none to tap.
+  bool TapAimed(const std::vector<Visible>& board);
+  // The human player takes a whole look at the board before concluding that nothing can be
+  // taken: false while that look lasts.
+  bool GaveUpSearching(const std::vector<Visible>& board);
   void TapAt(const host::Vec2& screen);
   void TakeBackFromHole();
   void Dig(const std::vector<Visible>& board);
@@ -67,6 +88,10 @@ class Bot {
   void CountSpent();
 
   BotSettings settings_;
+  host::Random random_;
+  host::Ref<Item> aimed_;  // the human player's next tap
+  bool givingUp_ = false;  // the human player's look for something to take is on
+  int32_t wrongPicks_ = 0;
   BoardView view_;
   double nextTapTime_ = 0.0;
   double stuckSince_ = -1.0;

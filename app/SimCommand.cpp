@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DifficultyChart.h"
 #include "app/GameScenes.h"
 #include "app/Simulation.h"
 #include "app/WorkerProcesses.h"
@@ -29,26 +30,26 @@ namespace {
 
 std::string Row(const RunResult& r, bool csv) {
   if (csv) {
-    return fmt::format("{},{},{},{:.0f},{:.2f},{},{},{},{},{},{},{},{},{},{},{:.2f},{:.0f}",
+    return fmt::format("{},{},{},{:.0f},{:.2f},{},{},{},{},{},{},{},{},{},{},{},{:.2f},{:.0f}",
                        r.level, GameModeName(r.mode), r.result, r.timeLimit, r.timeLeft,
                        r.moveLimit, r.movesUsed, r.matches, r.stars, r.coinsPaid, r.coinsSpent,
-                       r.coinsWon, r.balance, r.lampsUsed, r.tornadosUsed, r.simulatedSeconds,
-                       r.wallMilliseconds);
+                       r.coinsWon, r.balance, r.lampsUsed, r.tornadosUsed, r.wrongPicks,
+                       r.simulatedSeconds, r.wallMilliseconds);
   }
   return fmt::format(
       "{:>5} {:>7} {:>12} {:>6.0f} {:>9.2f} {:>6} {:>6} {:>7} {:>5} {:>5} {:>6} {:>5} {:>8} "
-      "{:>5} {:>8} {:>9.2f} {:>8.0f}",
+      "{:>5} {:>8} {:>5} {:>9.2f} {:>8.0f}",
       r.level, GameModeName(r.mode), r.result, r.timeLimit, r.timeLeft, r.moveLimit, r.movesUsed,
       r.matches, r.stars, r.coinsPaid, r.coinsSpent, r.coinsWon, r.balance, r.lampsUsed,
-      r.tornadosUsed, r.simulatedSeconds, r.wallMilliseconds);
+      r.tornadosUsed, r.wrongPicks, r.simulatedSeconds, r.wallMilliseconds);
 }
 
 constexpr const char* CSV_HEADER =
     "level,mode,result,time_limit,time_left,move_limit,moves_used,matches,stars,coins_paid,coins_"
-    "spent,coins_won,balance,lamps_used,tornados_used,sim_seconds,wall_ms";
+    "spent,coins_won,balance,lamps_used,tornados_used,wrong_picks,sim_seconds,wall_ms";
 constexpr const char* TABLE_HEADER =
     "level    mode       result  limit time_left  moves   used matches stars  paid  spent   won  "
-    "balance lamps tornados  sim_secs  wall_ms";
+    "balance lamps tornados wrong  sim_secs  wall_ms";
 
 // The bar on standard error (a terminal only) of the runs that have ended.
 class ProgressBar {
@@ -131,7 +132,24 @@ SimCommand::SimCommand(CLI::App& app, const std::optional<std::string>& contentD
   sim_->add_option("--runs", runs_, "runs per level (seeds N, N+1, ...)")
       ->transform(WholeNumber<int32_t>(1, MAX_RUNS))
       ->capture_default_str();
-  sim_->add_option("--tap-pace", tapPace_, "seconds of game time between the bot's taps")
+  sim_->add_option("--player", player_,
+                   "perfect: sees every item in sight at once and taps at --tap-pace; human: "
+                   "searches the board as a person does and now and then taps a look-alike")
+      ->transform(CLI::Validator(
+          [](std::string& text) {
+            if (text != "perfect" && text != "human")
+              return "expected perfect or human, got \"" + text + "\"";
+            // CLI11 reads an enum as its number.
+            text =
+                std::to_string(static_cast<int>(text == "human" ? Player::human : Player::perfect));
+            return std::string();
+          },
+          "perfect|human"))
+      ->default_str("perfect");
+  sim_->add_option("--chart", chart_,
+                   "also draw the share of the clock used and the result per level, averaged "
+                   "over the runs, spikes marked, as this PNG file");
+  sim_->add_option("--tap-pace", tapPace_, "seconds of game time between the perfect player's taps")
       ->check(CheckSeconds)
       ->capture_default_str();
   sim_->add_option("--csv", csv_, "also write the rows to this CSV file");
@@ -162,6 +180,7 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) const {
   SimulationSettings settings;
   if (contentDir_) settings.contentDir = std::filesystem::path(*contentDir_);
   settings.bot.secondsBetweenTaps = tapPace_;
+  settings.bot.player = player_;
   settings.buy = buy_;
   settings.bot.usePowerUps = powerUps_;
   host::Resources::SetContentRoot(host::ResolveContentDir(settings.contentDir));
@@ -198,6 +217,7 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) const {
   };
   // Rows are written in the order of the runs, whichever ends first.
   std::vector<std::optional<std::string>> answers(runs.size());
+  std::vector<DifficultyRow> charted;
   size_t written = 0;
   bool failed = false;
   ProgressBar progress(runs.size());
@@ -218,11 +238,25 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) const {
       const size_t split = rows.find('\n');
       out << rows.substr(0, split) << std::endl;
       if (csv) csv << rows.substr(split + 1) << "\n";
+      if (const auto row = DifficultyRow::FromCsv(rows.substr(split + 1))) charted.push_back(*row);
     }
   };
   const size_t workers =
       std::min(runs.size(), jobs_ ? static_cast<size_t>(*jobs_) : UsableProcessors());
   RunJobs(runs.size(), workers, play, ended);
+  if (chart_) {
+    const ChartSettings chart{
+        .title = fmt::format("{} mode, {} player, {} run{} per level", GameModeName(mode_),
+                             player_ == Player::human ? "human" : "perfect", runs_,
+                             runs_ == 1 ? "" : "s"),
+        .catalogueLevels = count};
+    try {
+      DrawDifficultyChart(*chart_, SummariseDifficulty(charted), chart);
+    } catch (const host::Error& e) {
+      err << "sim: --chart: " << e.what() << "\n";
+      return 1;
+    }
+  }
   return failed ? 1 : 0;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Bot.h"
 #include "core/GameMode.h"
 
 namespace CLI {
@@ -14,14 +15,15 @@ class App;
 namespace plumvale {
 
 // `plumvale sim --levels A-B --mode Normal|Tripple [--seed N] [--runs K] [--jobs J]
-// [--csv FILE]`: the bot plays the levels headless, as fast as the CPU allows, and prints one
-// row per run, in the order of the runs. The runs are independent: up to J of them (default:
-// the processors) are played at once, each in a process of its own, and the same seed gives
-// the same rows whatever J is (but for the wall-clock column). --seed is the program's own
-// option. Data that every run reads (the catalogue, the economy table, the levels' item
-// templates) and that does not load stops the command before the first run (one line, exit 1);
-// a file that does not load inside a run's frames (a scene's values, the animations) ends that
-// run with one line, and the others go on. Values that do not read (--levels 1-2-3, --runs 0,
+// [--player perfect|human] [--csv FILE] [--chart FILE.png]`: the bot plays the levels headless, as
+// fast as the CPU allows, and prints one row per run, in the order of the runs; --chart draws the
+// runs per level (DrawDifficultyChart). The runs are independent: up to J of them (default: the
+// processors) are played at once, each in a process of its own, and the same seed gives the same
+// rows whatever J is (but for the wall-clock column). --seed is the program's own option. Data that
+// every run reads (the catalogue, the economy table, the levels' item templates) and that does not
+// load stops the command before the first run (one line, exit 1); a file that does not load inside
+// a run's frames (a scene's values, the animations) ends that run with one line, and the others go
+// on. Values that do not read (--levels 1-2-3, --runs 0,
 // --tap-pace nan, levels past the catalogue) are refused with one line and exit code 2.
 class SimCommand {
  public:
@@ -40,7 +42,9 @@ class SimCommand {
   std::string levels_ = "1-10";          // A-B, checked when parsed
   GameMode mode_ = GameMode::Tripple;
   int32_t runs_ = 1;
+  Player player_ = Player::perfect;
   float tapPace_ = 0.35f;
+  std::optional<std::string> chart_;
   std::optional<std::string> csv_;
   bool buy_ = false;
   bool powerUps_ = false;

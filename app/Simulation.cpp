@@ -64,7 +64,9 @@ RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& sett
     RegisterGameScenes(engine.Scenes());
     engine.Scenes().LoadFirstScene();
 
-    Bot bot(settings.bot);
+    BotSettings botSettings = settings.bot;
+    botSettings.seed = settings.seed;
+    Bot bot(botSettings);
     PageBot pages(PageBot::Settings{.buy = settings.buy});
     bool played = false;   // the level's play scene has been up
     double leftAt = -1.0;  // game time the play scene went, -1 while it is up
@@ -110,6 +112,7 @@ RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& sett
     run.purchases = pages.Purchases();
     run.lampsUsed = bot.LampsUsed();
     run.tornadosUsed = bot.TornadosUsed();
+    run.wrongPicks = bot.WrongPicks();
     run.simulatedSeconds = host::Time::TimeExact();
     dataError = engine.DataErrorCaught();
   }

@@ -31,6 +31,7 @@ struct RunResult {
   int32_t purchases = 0;  // second chances bought
   int32_t lampsUsed = 0;  // power-ups the bot spent
   int32_t tornadosUsed = 0;
+  int32_t wrongPicks = 0;  // the human player's taps on a look-alike
   double simulatedSeconds = 0.0;
   double wallMilliseconds = 0.0;
 };
@@ -38,7 +39,7 @@ struct RunResult {
 struct SimulationSettings {
   std::optional<std::filesystem::path> contentDir;
   uint64_t seed = 1;
-  BotSettings bot;
+  BotSettings bot;                     // its seed is the run's
   bool buy = false;                    // buy second chances while the wallet allows (else give up)
   double maxSimulatedSeconds = 900.0;  // a run that ends no other way stops here as stalled
 };

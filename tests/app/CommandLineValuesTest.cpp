@@ -110,6 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
             "TapPaceNotANumber", {"sim", "--levels", "1-1", "--tap-pace", "nan"}, PACE + "\"nan\""},
         RefusedCase{
             "NegativeTapPace", {"sim", "--levels", "1-1", "--tap-pace", "-1"}, PACE + "\"-1\""},
+        RefusedCase{"UnknownPlayer",
+                    {"sim", "--levels", "1-1", "--player", "robot"},
+                    "--player: expected perfect or human, got \"robot\""},
         RefusedCase{"NoJobs",
                     {"sim", "--levels", "1-1", "--jobs", "0"},
                     "--jobs: expected a whole number from 1 up, got \"0\""},

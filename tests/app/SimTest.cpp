@@ -22,7 +22,7 @@ using testing_support::TempDir;
 constexpr int LEVELS = 10;
 constexpr const char* HEADER =
     "level,mode,result,time_limit,time_left,move_limit,moves_used,matches,stars,coins_paid,coins_"
-    "spent,coins_won,balance,lamps_used,tornados_used,sim_seconds,wall_ms";
+    "spent,coins_won,balance,lamps_used,tornados_used,wrong_picks,sim_seconds,wall_ms";
 // A new player's balance (data/scenes/Core.json, Wallet.DefualValue).
 constexpr int START_BALANCE = 10000;
 
@@ -69,7 +69,7 @@ void ExpectAllWon(const SimRun& run, const std::string& mode) {
   for (int level = 1; level <= LEVELS; ++level) {
     const std::string& row = run.lines[static_cast<size_t>(level)];
     const std::vector<std::string> cells = Split(row, ',');
-    ASSERT_EQ(cells.size(), 17u) << row;
+    ASSERT_EQ(cells.size(), 18u) << row;
     EXPECT_EQ(cells[0], std::to_string(level)) << row;
     EXPECT_EQ(cells[1], mode) << row;
     EXPECT_EQ(cells[2], "won") << row;
@@ -151,13 +151,13 @@ TEST(SimBuyTest, SecondChancesAreBoughtOnlyWithBuy) {
     return cells;
   };
   const std::vector<std::string> giveUp = row({});
-  ASSERT_EQ(giveUp.size(), 17u);
+  ASSERT_EQ(giveUp.size(), 18u);
   EXPECT_EQ(giveUp[2], "out_of_time");
   EXPECT_EQ(giveUp[10], "0");  // spent
   EXPECT_EQ(giveUp[11], "0");  // won
 
   const std::vector<std::string> bought = row({"--buy"});
-  ASSERT_EQ(bought.size(), 17u);
+  ASSERT_EQ(bought.size(), 18u);
   EXPECT_EQ(bought[2], "won");
   EXPECT_GT(std::stoi(bought[10]), 0) << "time bought";
   EXPECT_GT(std::stoi(bought[11]), 0) << "the win's reward";
@@ -192,3 +192,62 @@ INSTANTIATE_TEST_SUITE_P(Jobs, SimFailureTest, ::testing::Values(1, 2), [](const
 });
 
 }  // namespace
+
+namespace {
+
+// Runs `plumvale sim --levels 2-4 --mode Tripple --player PLAYER --seed SEED --jobs JOBS` and
+// gives its CSV rows without the header and the wall-clock column.
+std::vector<std::string> PlayerRows(const std::string& player, int seed, int jobs,
+                                    const fs::path& chart = {}) {
+  const TempDir scratch;
+  const fs::path csv = scratch / "runs.csv";
+  std::vector<std::string> args = {"sim",
+                                   "--levels",
+                                   "2-4",
+                                   "--mode",
+                                   "Tripple",
+                                   "--seed",
+                                   std::to_string(seed),
+                                   "--jobs",
+                                   std::to_string(jobs),
+                                   "--player",
+                                   player,
+                                   "--csv",
+                                   csv.string()};
+  if (!chart.empty()) {
+    args.push_back("--chart");
+    args.push_back(chart.string());
+  }
+  const testing_support::ProgramRun run = testing_support::RunPlumvale(args);
+  EXPECT_EQ(run.code, 0) << run.err;
+  std::vector<std::string> rows = Split(host::Files::ReadText(csv).value_or(""), '\n');
+  if (!rows.empty()) rows.erase(rows.begin());
+  for (std::string& row : rows) row = WithoutWallTime(row);
+  return rows;
+}
+
+double ClockUsed(const std::string& row) {
+  const std::vector<std::string> cells = Split(row, ',');
+  return 1.0 - std::stod(cells[4]) / std::stod(cells[3]);
+}
+
+}  // namespace
+
+// The human player searches before every tap: it wins early levels (past the lesson, which holds
+// the clock), using more of the clock
+// than the perfect player; the same seed gives the same rows, in one process or in several, and
+// another seed other draws.
+TEST(SimHumanPlayerTest, SearchesAtAHumanPaceAndRepeatsWithTheSeed) {
+  const TempDir scratch;
+  const std::vector<std::string> human = PlayerRows("human", 1, 1, scratch / "chart.png");
+  const std::vector<std::string> perfect = PlayerRows("perfect", 1, 1);
+  ASSERT_EQ(human.size(), 3u);
+  ASSERT_EQ(perfect.size(), 3u);
+  for (size_t i = 0; i < human.size(); ++i) {
+    EXPECT_EQ(Split(human[i], ',')[2], "won") << human[i];
+    EXPECT_GT(ClockUsed(human[i]), ClockUsed(perfect[i])) << human[i] << "\n" << perfect[i];
+  }
+  EXPECT_EQ(PlayerRows("human", 1, 3), human);
+  EXPECT_NE(PlayerRows("human", 2, 3), human);
+  EXPECT_TRUE(fs::file_size(scratch / "chart.png") > 0);
+}

@@ -18,21 +18,13 @@
 #include "host/backends/sdl_gl/SdlAudioOut.h"
 #include "host/backends/sdl_gl/SdlInput.h"
 #include "host/backends/sdl_gl/SdlVibrator.h"
+#include "host/backends/sdl_gl/TextRaster.h"
 
 namespace host {
 namespace {
 
-const char* const SYSTEM_FONTS[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-};
-
 std::filesystem::path FindFont(const std::filesystem::path& wanted) {
-  if (!wanted.empty()) return wanted;
-  for (const char* candidate : SYSTEM_FONTS) {
-    std::error_code ignored;
-    if (std::filesystem::exists(candidate, ignored)) return candidate;
-  }
+  if (const auto font = FindUiFont(wanted)) return *font;
   throw DesktopUnavailable(
       "no user-interface font: install fonts-dejavu-core (DejaVu Sans in "
       "/usr/share/fonts/truetype/dejavu/)");
