@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "host/Errors.h"
+#include "host/Time.h"
 
 namespace Brindle::Networking {
 
@@ -38,8 +39,13 @@ class Multi {
     running_.erase(state->easy);
     curl_multi_remove_handle(multi_, state->easy);
   }
-  // One non-blocking step of every transfer, then the results of those that ended.
+  // One non-blocking step of every transfer, then the results of those that ended; at most
+  // once a frame, however many requests poll in it.
   void Perform() {
+    const int64_t frame = host::Time::FrameCount();
+    if (performed_ && frame == lastFrame_) return;
+    performed_ = true;
+    lastFrame_ = frame;
     int stillRunning = 0;
     curl_multi_perform(multi_, &stillRunning);
     int left = 0;
@@ -73,6 +79,8 @@ class Multi {
   }
 
   CURLM* multi_ = nullptr;
+  bool performed_ = false;
+  int64_t lastFrame_ = 0;
   std::unordered_map<CURL*, WebTransfer::State*> running_;
 };
 

@@ -20,8 +20,9 @@ class WebTransfer {
   WebTransfer(const WebTransfer&) = delete;
   WebTransfer& operator=(const WebTransfer&) = delete;
 
-  // Moves every running transfer on as far as it goes without waiting; true once this one has
-  // ended (completed, failed or timed out).
+  // Moves every running transfer on as far as it goes without waiting, once a frame of the
+  // engine (later calls in the same frame only read); true once this one has ended
+  // (completed, failed or timed out).
   bool Poll();
   bool Done() const;
 
