@@ -84,6 +84,24 @@ TEST_F(ServiceCallTest, ASignedCallIsAcceptedAndAnswered) {
   EXPECT_EQ(info.ResponseData, info.ResponseString);
 }
 
+TEST_F(ServiceCallTest, TheRequestIsLoggedEscapedAndWithoutThePrivateKey) {
+  const testing_support::LogRecorder log;
+  const std::unique_ptr<Service> location = Load("LocationService");
+  ASSERT_FALSE(location->AndroidHashCalculator.PrivateKey.empty());
+  location->SetQueryItem("appName", "a b&c");
+  Call(*location);
+  Frames(2);  // messages reach subscribers with the next frame
+  bool requestLogged = false;
+  for (const host::LogMessage& message : log.Messages()) {
+    EXPECT_EQ(message.text.find(location->AndroidHashCalculator.PrivateKey), std::string::npos)
+        << message.text;
+    if (message.text.find("Requesting [POST]: " + location->Config.ToString() +
+                          "/?appName=a%20b%26c&publicKey=") != std::string::npos)
+      requestLogged = true;
+  }
+  EXPECT_TRUE(requestLogged);
+}
+
 TEST_F(ServiceCallTest, AWrongSignatureIsRefused) {
   const std::unique_ptr<Service> location = Load("LocationService");
   location->AndroidHashCalculator.PrivateKey += "-not-the-servers";
