@@ -12,6 +12,7 @@
 
 #include "app/DataServer.h"
 #include "host/Json.h"
+#include "services/BuildInfo.h"
 #include "services/ServicesFixture.h"
 #include "services/networking/HttpRequest.h"
 #include "services/networking/ServerError.h"
@@ -85,6 +86,7 @@ TEST_F(ServiceCallTest, ASignedCallIsAcceptedAndAnswered) {
 }
 
 TEST_F(ServiceCallTest, TheRequestIsLoggedEscapedAndWithoutThePrivateKey) {
+  const Brindle::BuildInfo::ScopedBuildKind development(true);  // debug lines are written
   const testing_support::LogRecorder log;
   const std::unique_ptr<Service> location = Load("LocationService");
   ASSERT_FALSE(location->AndroidHashCalculator.PrivateKey.empty());
@@ -280,6 +282,36 @@ TEST_F(ServiceCallTest, AReplyAfterTheServiceIsGoneTouchesNothing) {
   server->SetMode(DataServer::Mode::Answer);
   Settle();
   EXPECT_FALSE(called);
+}
+
+}  // namespace
+
+namespace {
+
+// What a developer does to a running server: tell it over HTTP how to answer.
+TEST_F(ServiceCallTest, TheControlFormChangesTheAnswers) {
+  const auto control = [&](std::vector<QueryItem> fields) {
+    std::optional<HttpError> error;
+    bool done = false;
+    const auto request = HttpRequest::Create(5);
+    request->Post(UrlComponents{"http://" + settings.RootUrl + "/control", Query(fields)},
+                  [&](HttpRequest&, const HttpResponse&, const std::optional<HttpError>& e) {
+                    error = e;
+                    done = true;
+                  });
+    EXPECT_TRUE(FramesUntil([&] { return done; }));
+    return error;
+  };
+  EXPECT_FALSE(control({{"mode", "error"}}).has_value());
+  EXPECT_TRUE(ServerError::Create(Call(*Load("LocationService")).ResponseString).has_value());
+
+  EXPECT_FALSE(control({{"mode", "answer"}, {"country", "FR"}}).has_value());
+  const host::Json reply = host::ParseJson(Call(*Load("LocationService")).ResponseString, "reply");
+  EXPECT_EQ(reply["result"]["countryCode"], "FR");
+
+  const std::optional<HttpError> refused = control({{"mode", "sleepy"}});
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->Code, 400);
 }
 
 }  // namespace
