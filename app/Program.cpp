@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ContentCommand.h"
+#include "app/DataServerCommand.h"
 #include "app/DesktopSession.h"
 #include "app/LevelsCommand.h"
 #include "app/PrefsCommand.h"
@@ -95,6 +96,7 @@ int RunProgram(int argc, char** argv) {
   const LevelsCommand levels(app, options.contentDir, options.dataDir);
   const ContentCommand content(app, options.contentDir);
   const PrefsCommand prefs(app);
+  const DataServerCommand dataServer(app, options.contentDir);
   const SimCommand sim(app, options.contentDir, options.seed);
   app.require_subcommand(0, 1);
   try {
@@ -112,6 +114,7 @@ int RunProgram(int argc, char** argv) {
     if (levels.Parsed()) return levels.Run(std::cout, std::cerr);
     if (content.Parsed()) return content.Run(std::cout, std::cerr);
     if (sim.Parsed()) return sim.Run(std::cout, std::cerr);
+    if (dataServer.Parsed()) return dataServer.Run(std::cout, std::cerr);
     if (prefs.Parsed())
       return prefs.Run(host::ResolveDataDir(AsPath(options.dataDir)), std::cout, std::cerr);
     return RunGame(options, play);
