@@ -1,5 +1,6 @@
 #include "screens/pages/PowerUpShopPage.h"
 
+#include <fmt/format.h>
 #include <utility>
 
 #include "core/Informations.h"
@@ -29,7 +30,8 @@ bool PowerUpShopPage::Active(PowerUp type, std::function<void()> onClose) {
   if (TitleText != nullptr) TitleText->SetText(pack.name);
   if (DescText != nullptr) DescText->SetText(pack.desc);
   if (BuyButtonText != nullptr) BuyButtonText->SetText(std::to_string(pack.price));
-  if (CountText != nullptr) CountText->SetText("x" + std::to_string(pack.count));
+  // Formatted, not "x" + to_string: the concatenation trips a false -Wrestrict in GCC 12.
+  if (CountText != nullptr) CountText->SetText(fmt::format("x{}", pack.count));
   return true;
 }
 
