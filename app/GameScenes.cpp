@@ -6,11 +6,11 @@
 #include "app/RunWideScreens.h"
 
 #include "core/Core.h"
-#include "core/StarChest.h"
 #include "core/Informations.h"
 #include "core/LevelDataBase.h"
 #include "core/MainManager.h"
 #include "core/Scenes.h"
+#include "core/StarChest.h"
 #include "host/Audio.h"
 #include "host/AudioMixer.h"
 #include "host/AudioSource.h"

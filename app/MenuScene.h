@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/Color.h"
 #include "host/Math.h"
@@ -38,6 +39,18 @@ struct MenuSceneValues {
     float pathWidth, riverX, riverWidth;
     int32_t trees, bushes, flowers, rocks;  // per side of the road, per chunk
   } scenery;
+  struct PlantField {
+    struct Chunk {
+      std::string name;
+      int32_t levelCount, growInIndex, rewardCoinInHour;
+      host::Color petals;
+    };
+    float minX, maxX;
+    uint64_t seed;
+    int32_t maxTimeForHarvest;  // seconds
+    host::Color grey;
+    std::vector<Chunk> chunks;
+  } plantField;
 
   static MenuSceneValues FromData(const host::DataReader& data);
 };
