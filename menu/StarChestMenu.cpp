@@ -34,7 +34,7 @@ void StarChestMenu::Refresh() {
 void StarChestMenu::OnClickOpenStar() {
   const StarChest* chest = StarChest::Insance();
   if (chest == nullptr || chest->CompletedChestCount() <= 0) return;
-  host::Random& random = _random != nullptr ? *_random : host::Random::Shared();
+  host::Random& random = _random ? *_random : host::Random::Shared();
   const int32_t coin = random.Range(RandomCoinMin, RandomCoinMax) * COIN_STEP;
   const auto type = static_cast<PowerUp>(random.Range(0, 2));
   const int32_t count = random.Range(PowerUpMin, PowerUpMax);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "host/Behaviour.h"
 #include "host/Event.h"
@@ -23,7 +24,7 @@ class StarChestMenu : public host::Behaviour {
   host::SceneObject* _starBoardObj = nullptr;
   host::SceneObject* _starOpenButtonObj = nullptr;
   StarChestMenuPage* _page = nullptr;
-  host::Random* _random = nullptr;  // the offers' draws; none: the shared generator
+  std::shared_ptr<host::Random> _random;  // the offers' draws; none: the shared generator
 
   // Upper bounds excluded; the coin range in steps of COIN_STEP.
   int32_t RandomCoinMin = 1, RandomCoinMax = 5;
