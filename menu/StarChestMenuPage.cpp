@@ -79,20 +79,19 @@ void StarChestMenuPage::Grant() {
 }
 
 void StarChestMenuPage::OnClaimButton() {
-  if (cantClick) return;
-  cantClick = true;
-  PlayClick();
-  if (_claimButton != nullptr) _claimButton->SetActive(false);
-  Grant();
-  Close(CLOSE_SECONDS, [this] { Hide(); });
+  Leave();
 }
 
 void StarChestMenuPage::OnCloseClick() {
+  // An opened chest is gone: its offer, which the player has seen, is paid rather than lost.
+  Leave();
+}
+
+void StarChestMenuPage::Leave() {
   if (cantClick) return;
   cantClick = true;
   PlayClick();
   if (_claimButton != nullptr) _claimButton->SetActive(false);
-  // An opened chest is gone: its offer, which the player has seen, is paid rather than lost.
   Grant();
   Close(CLOSE_SECONDS, [this] { Hide(); });
 }

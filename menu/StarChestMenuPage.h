@@ -51,7 +51,9 @@ class StarChestMenuPage : public Page {
   void Update() override;
 
  private:
-  // Adds the power-ups and flies the coins; once per offer.
+  // The claim and the close alike: the page closes, paying an opened chest's offer.
+  void Leave();
+  // Adds the power-ups and flies the coins; once per offer, and only once opened.
   void Grant();
   bool opened_ = false;
   bool granted_ = false;
