@@ -9,6 +9,7 @@
 #include "host/SceneObject.h"
 #include "menu/CurveMenuCamera.h"
 #include "menu/Harvest.h"
+#include "menu/HarvestPage.h"
 #include "menu/MenuCurvePlant.h"
 #include "menu/MenuCurvePlants.h"
 #include "menu/MenuNodeManager.h"
@@ -161,7 +162,13 @@ host::Routine MainMenu::Harvesting(std::vector<PlantChunk*> grown, int32_t coin)
 }
 
 void MainMenu::Update() {
-  // The back key closes the intro page (the page decides whether it may).
-  if (_introPage != nullptr && _introPage->IsShown() && host::Input::GetKeyDown(host::Key::Escape))
+  // The back key closes the page that shows (the page decides whether it may).
+  if (!host::Input::GetKeyDown(host::Key::Escape)) return;
+  if (_introPage != nullptr && _introPage->IsShown()) {
     _introPage->OnBackKey();
+  } else if (_harvest != nullptr && _harvest->IsPageActive()) {
+    _harvest->_harvestPage->OnBackKey();
+  } else if (_starChestOpenPage != nullptr && _starChestOpenPage->IsShown()) {
+    _starChestOpenPage->OnBackKey();
+  }
 }

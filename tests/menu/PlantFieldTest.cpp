@@ -157,3 +157,23 @@ TEST_F(PlantFieldTest, NoGrownChunkLocksTheButton) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlantFieldTest, TheCloseButtonAndEscapeLeaveTheCoinsWaiting) {
+  BootWithFirstChunkGrown(100);
+  const int32_t coins = Coins();
+  Press(*Field()._harvestButton);
+  Press(Page(), "Close");
+  EXPECT_FALSE(Page().IsShown());
+  Press(*Field()._harvestButton);
+  ASSERT_TRUE(Page().IsShown());
+  Pointer().TapKey(host::Key::Escape);
+  PlayPointer();
+  EXPECT_FALSE(Page().IsShown());
+  EXPECT_EQ(Coins(), coins);
+  EXPECT_EQ(Field()._currentCoin, 100) << "nothing was claimed";
+  EXPECT_EQ(host::Prefs::GetInt("DaisiesharvestLastTime", -1), -1);
+}
+
+}  // namespace
