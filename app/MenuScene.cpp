@@ -557,4 +557,13 @@ void BuildMenuScene() {
   menu._starChestOpenPage = chestWidget._page;
 }
 
+void StorePlantFieldGrown() {
+  const auto& values = host::Resources::Load<MenuSceneValues>("scenes/Menu");
+  for (const MenuSceneValues::PlantField::Chunk& chunk : values.plantField.chunks) {
+    PlantChunk stored;
+    stored.Name = chunk.name;
+    stored.SetIsGrowed(1);
+  }
+}
+
 }  // namespace plumvale

@@ -60,6 +60,10 @@ struct MenuSceneValues {
 // intro page, and the main menu that ties them together.
 void BuildMenuScene();
 
+// Stores every chunk of the plant field (data/scenes/Menu.json) as grown, as for a player who
+// has seen each growth on an earlier visit: the menu then opens at the reached level at once.
+void StorePlantFieldGrown();
+
 // The layer the map's nodes are on: the tap ray sees only it.
 inline constexpr int MENU_NODE_LAYER = 9;
 

@@ -693,9 +693,7 @@ MapScreen MapScreenOf(Size size, const fs::path& dataDir) {
   host::Prefs::SetInt(LevelDataBase::CURRENT_LEVEL_KEY, MAP_NEXT);
   host::Prefs::SetInt(MainManager::CURRENT_MODE_KEY, 1);
   // The plant field has grown already: the map opens at the reached level, with no sweep.
-  for (const auto& chunk :
-       host::Resources::Load<plumvale::MenuSceneValues>("scenes/Menu").plantField.chunks)
-    host::Prefs::SetInt(chunk.name + "IsGrowed", 1);
+  plumvale::StorePlantFieldGrown();
   host::Prefs::Flush();
   engine.Scenes().LoadFirstScene();
   engine.RunFrames(MAP_FRAMES, 1.0f / 60.0f);

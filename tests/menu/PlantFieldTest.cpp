@@ -27,6 +27,7 @@ class PlantFieldTest : public menu_test::MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
+    fieldGrown = false;  // each test grows what it needs
     host::WallClock::SetLocalOffsetMinutes(0);
     SetClock(MORNING);
   }
