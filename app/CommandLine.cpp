@@ -49,6 +49,29 @@ std::optional<std::pair<int64_t, std::string>> ParseAtFrame(const std::string& t
   return std::pair{*number, text.substr(colon + 1)};
 }
 
+std::optional<ClockTime> ParseClock(const std::string& text) {
+  // Fixed widths: "2026-12-25 09:30".
+  if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':')
+    return std::nullopt;
+  const auto field = [&](size_t at, size_t width) -> std::optional<int> {
+    int value = 0;
+    for (size_t i = at; i < at + width; ++i) {
+      if (text[i] < '0' || text[i] > '9') return std::nullopt;
+      value = value * 10 + (text[i] - '0');
+    }
+    return value;
+  };
+  const auto year = field(0, 4), month = field(5, 2), day = field(8, 2);
+  const auto hour = field(11, 2), minute = field(14, 2);
+  if (!year || !month || !day || !hour || !minute) return std::nullopt;
+  if (*year < 1970 || *month < 1 || *month > 12 || *hour > 23 || *minute > 59) return std::nullopt;
+  static constexpr int DAYS[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
+  const int days = *month == 2 && !leap ? 28 : DAYS[*month - 1];
+  if (*day < 1 || *day > days) return std::nullopt;
+  return ClockTime{*year, *month, *day, *hour, *minute};
+}
+
 std::optional<std::pair<int32_t, int32_t>> ParseLevelRange(const std::string& text) {
   const size_t dash = text.find('-');
   const std::string firstText = text.substr(0, dash);

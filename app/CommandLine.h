@@ -69,6 +69,12 @@ std::string CheckSeconds(const std::string& text);
 std::optional<std::pair<int, int>> ParseSize(const std::string& text);
 // "FRAME:REST" split at its first colon; empty when FRAME is not a frame number (0 up).
 std::optional<std::pair<int64_t, std::string>> ParseAtFrame(const std::string& text);
+// A local calendar time given to the nearest minute.
+struct ClockTime {
+  int year = 1970, month = 1, day = 1, hour = 0, minute = 0;
+};
+// "YYYY-MM-DD HH:MM" (a real date, years 1970 to 9999); empty otherwise.
+std::optional<ClockTime> ParseClock(const std::string& text);
 // First and last level of "A-B" or "A", 1-based, with 1 <= A <= B; empty otherwise.
 std::optional<std::pair<int32_t, int32_t>> ParseLevelRange(const std::string& text);
 

@@ -10,6 +10,7 @@
 #include "core/LevelDataBase.h"
 #include "core/MainManager.h"
 #include "core/Scenes.h"
+#include "core/StarChest.h"
 #include "host/Audio.h"
 #include "host/AudioMixer.h"
 #include "host/AudioSource.h"
@@ -26,8 +27,10 @@ CoreSceneValues CoreSceneValues::FromData(const host::DataReader& data) {
   const host::DataReader first = data.Member("FirstScene");
   const std::string name = first.AsString();
   // Not "Core": the start-up scene opening itself would start the game over for ever.
+  const int32_t maxStar = data.Object("StarChest").IntIn("MaxStar", 1, 100000);
   for (SceneEnum scene : {SceneEnum::Menu, SceneEnum::GamePlay}) {
-    if (Scenes::GetSceneName(scene) == name) return CoreSceneValues{scene};
+    if (Scenes::GetSceneName(scene) == name)
+      return CoreSceneValues{.firstScene = scene, .maxStar = maxStar};
   }
   first.Fail("unknown scene \"" + name + "\" (expected \"Menu\" or \"GamePlay\")");
 }
@@ -125,6 +128,9 @@ void BuildCore() {
   auto& manager = host::CreateObject("MainManager");
   host::DontDestroyOnLoad(manager);
   manager.AddComponent<MainManager>();
+  auto& chest = host::CreateObject("StarChest");
+  host::DontDestroyOnLoad(chest);
+  chest.AddConfigured<StarChest>([&](StarChest& c) { c.MaxStar = values.maxStar; });
   BuildMusic();
   BuildSfxs();
 }

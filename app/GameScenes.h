@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/SceneEnum.h"
 #include "host/AudioClip.h"
 
@@ -14,6 +16,7 @@ namespace plumvale {
 // it (data/scenes/README.md). FromData throws host::DataError naming the file and the member.
 struct CoreSceneValues {
   SceneEnum firstScene = SceneEnum::Menu;
+  int32_t maxStar = 10;  // stars per star chest
 
   static CoreSceneValues FromData(const host::DataReader& data);
 };

@@ -27,11 +27,15 @@
 #include "host/World.h"
 #include "menu/CullingFix.h"
 #include "menu/CurveMenuCamera.h"
+#include "menu/Harvest.h"
 #include "menu/MainMenu.h"
 #include "menu/MenuChunk.h"
 #include "menu/MenuChunkManager.h"
+#include "menu/MenuCurvePlant.h"
+#include "menu/MenuCurvePlants.h"
 #include "menu/MenuNode.h"
 #include "menu/MenuNodeManager.h"
+#include "menu/StarChestMenu.h"
 #include "screens/pages/IntroPage.h"
 
 namespace plumvale {
@@ -312,6 +316,80 @@ host::Prefab ChunkTemplate(const MenuSceneValues::Scenery& v, const SceneryArt& 
       }};
 }
 
+// ---------------------------------------------------------------------------------------------
+// The plant field: one template per chunk (its petal colour), and the decorations a grown
+// chunk shows.
+
+struct PlantArt {
+  std::vector<MeshPart> flower;  // petals without a colour: each chunk's template paints them
+  host::MeshPtr bud, hive;
+};
+
+PlantArt MakePlantArt() {
+  const Color stem{0.3f, 0.62f, 0.26f, 1};
+  const Color heart{1.0f, 0.84f, 0.22f, 1};
+  const Color straw{0.93f, 0.74f, 0.3f, 1};
+  const Color wood{0.55f, 0.36f, 0.2f, 1};
+  PlantArt art;
+  // The renderer's colour tints the whole flower: white in bloom, grey once harvested.
+  std::vector<MeshPart> flower{
+      {MeshBuilder::Cylinder(0.035f, 0.55f, 6), MeshBuilder::Place(Vec3(0, 0.27f, 0)), stem},
+      {MeshBuilder::Sphere(0.09f, 4, 6),
+       MeshBuilder::Place(Vec3(0.1f, 0.2f, 0), host::IdentityQuat(), Vec3(1.4f, 0.4f, 0.8f)), stem},
+      {MeshBuilder::Sphere(0.09f, 5, 8), MeshBuilder::Place(Vec3(0, 0.62f, 0)), heart}};
+  for (int i = 0; i < 6; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / 6.0f;
+    flower.push_back({MeshBuilder::Sphere(0.1f, 4, 6),
+                      MeshBuilder::Place(Vec3(0.15f * std::cos(a), 0.6f, 0.15f * std::sin(a)),
+                                         host::IdentityQuat(), Vec3(1.3f, 0.55f, 1.3f)),
+                      std::nullopt});
+  }
+  art.flower = std::move(flower);
+  art.bud = MeshBuilder::Share(
+      MeshBuilder::Merge(
+          {{MeshBuilder::Cylinder(0.035f, 0.4f, 6), MeshBuilder::Place(Vec3(0, 0.2f, 0)), stem},
+           {MeshBuilder::Sphere(0.08f, 4, 6),
+            MeshBuilder::Place(Vec3(0, 0.44f, 0), host::IdentityQuat(), Vec3(0.8f, 1.3f, 0.8f)),
+            stem}}),
+      "PlantBud");
+  art.hive = MeshBuilder::Share(
+      MeshBuilder::Merge(
+          {{MeshBuilder::Box(Vec3(0.2f, 0.8f, 0.2f)), MeshBuilder::Place(Vec3(0, 0.4f, 0)), wood},
+           {MeshBuilder::Cylinder(0.55f, 0.3f, 14), MeshBuilder::Place(Vec3(0, 0.95f, 0)), straw},
+           {MeshBuilder::Cylinder(0.48f, 0.3f, 14), MeshBuilder::Place(Vec3(0, 1.22f, 0)), straw},
+           {MeshBuilder::Cylinder(0.36f, 0.28f, 14), MeshBuilder::Place(Vec3(0, 1.48f, 0)), straw},
+           {MeshBuilder::Sphere(0.22f, 6, 10), MeshBuilder::Place(Vec3(0, 1.66f, 0)), straw},
+           {MeshBuilder::Sphere(0.1f, 4, 6), MeshBuilder::Place(Vec3(0, 1.0f, 0.52f)), wood}}),
+      "PlantHive");
+  return art;
+}
+
+host::Prefab PlantTemplate(const PlantArt& art, const std::string& chunk, const Color& petals,
+                           const Color& grey) {
+  std::vector<MeshPart> parts = art.flower;
+  for (MeshPart& part : parts) {
+    if (!part.color) part.color = petals;
+  }
+  host::MeshPtr flowerMesh = MeshBuilder::Share(MeshBuilder::Merge(parts), "PlantFlower" + chunk);
+  return host::Prefab{
+      "Plant", [art, flowerMesh, grey](host::SceneObject& object) {
+        auto& flower = host::CreateObject("Flower", &object.GetTransform());
+        auto& mesh =
+            flower.AddComponent<host::MeshRenderer>(host::MeshRendererDef{.mesh = flowerMesh});
+        auto& bud = host::CreateObject("Bud", &object.GetTransform());
+        bud.AddComponent<host::MeshRenderer>(host::MeshRendererDef{.mesh = art.bud});
+        flower.SetActive(false);
+        auto& animator = object.AddComponent<host::Animator>("Plant");
+        object.AddConfigured<MenuCurvePlant>([&](MenuCurvePlant& plant) {
+          plant._flower = &flower;
+          plant._bud = &bud;
+          plant._mesh = &mesh;
+          plant._animator = &animator;
+          plant.GreyColor = grey;
+        });
+      }};
+}
+
 }  // namespace
 
 MenuSceneValues MenuSceneValues::FromData(const host::DataReader& data) {
@@ -365,6 +443,31 @@ MenuSceneValues MenuSceneValues::FromData(const host::DataReader& data) {
       .flowers = scenery.IntIn("FlowersPerSide", 0, 64),
       .rocks = scenery.IntIn("RocksPerSide", 0, 32),
   };
+  const host::DataReader field = data.Object("PlantField");
+  v.plantField = PlantField{
+      .minX = field.FloatIn("MinX", 0.0f, MAX_WORLD),
+      .maxX = field.FloatIn("MaxX", 0.0f, MAX_WORLD),
+      .seed = static_cast<uint64_t>(field.Int64In("Seed", 0, INT64_MAX)),
+      .maxTimeForHarvest = field.IntIn("MaxTimeForHarvest", 1, 7 * 86400),
+      .grey = field.Member("GreyColor").AsColor(),
+      .chunks = {},
+  };
+  if (v.plantField.maxX < v.plantField.minX) field.Member("MaxX").Fail("below MinX");
+  std::vector<std::string> names;
+  for (const host::DataReader& chunk : field.Array("Chunks", 1, 64)) {
+    const std::string name = chunk.String("Name");
+    if (name.empty()) chunk.Member("Name").Fail("empty: the name keys the chunk's stored state");
+    if (std::find(names.begin(), names.end(), name) != names.end())
+      chunk.Member("Name").Fail("\"" + name + "\" twice: each chunk's name keys its state");
+    names.push_back(name);
+    v.plantField.chunks.push_back(PlantField::Chunk{
+        .name = name,
+        .levelCount = chunk.IntIn("LevelCount", 1, 10000),
+        .growInIndex = chunk.IntIn("GrowInIndex", 0, 10000),
+        .rewardCoinInHour = chunk.IntIn("RewardCoinInHour", 0, 1000000),
+        .petals = chunk.Member("PetalColor").AsColor(),
+    });
+  }
   return v;
 }
 
@@ -404,6 +507,39 @@ void BuildMenuScene() {
     m._chunkInitCount = values.scenery.chunkCount;
   });
 
+  const MenuSceneValues::PlantField& field = values.plantField;
+  const PlantArt plantArt = MakePlantArt();
+  auto& plantsObject = host::CreateObject("PlantField");
+  auto& plants = plantsObject.AddConfigured<MenuCurvePlants>([&](MenuCurvePlants& p) {
+    p.MinX = field.minX;
+    p.MaxX = field.maxX;
+    p._random = std::make_shared<host::Random>(field.seed);
+    int32_t first = 0;
+    for (const MenuSceneValues::PlantField::Chunk& c : field.chunks) {
+      PlantChunk chunk;
+      chunk.Name = c.name;
+      chunk._plantTemplate = PlantTemplate(plantArt, c.name, c.petals, field.grey);
+      chunk.LevelCount = c.levelCount;
+      chunk.GrowInIndex = c.growInIndex;
+      chunk.RewardCoinInHour = c.rewardCoinInHour;
+      // A beehive on each side of the chunk's stretch, beyond its plants.
+      const float middle = CurveMenuCamera::LEVEL_LENGTH * (first + 0.5f * c.levelCount);
+      for (float side : {-1.0f, 1.0f}) {
+        auto& hive = host::CreateObject("Beehive", &plantsObject.GetTransform());
+        hive.GetTransform().SetPosition(
+            Vec3(side * (field.maxX + 1.2f), 0.0f, middle + side * 2.0f));
+        hive.GetTransform().SetLocalScale(Vec3(1.6f));
+        hive.AddComponent<host::MeshRenderer>(host::MeshRendererDef{.mesh = plantArt.hive});
+        chunk.AdditionalObjects.push_back(&hive);
+      }
+      first += c.levelCount;
+      p._plants.push_back(std::move(chunk));
+    }
+  });
+  ::Harvest& harvest = BuildHarvest(buttons);
+  harvest.MaxTimeForHarvest = field.maxTimeForHarvest;
+  StarChestMenu& chestWidget = BuildStarChest(buttons);
+
   MenuSettings& settings = BuildMenuSettings();
   auto& menu = host::CreateObject("MainMenu").AddConfigured<MainMenu>([&](MainMenu& m) {
     m.CustomeAddToCurrentLeve = values.map.customeAddToCurrentLeve;
@@ -411,10 +547,23 @@ void BuildMenuScene() {
     m._settingsPage = &settings;
     m._curveCamera = &curve;
     m._nodeManager = &nodes;
+    m._plants = &plants;
+    m._harvest = &harvest;
+    m.MaxTimeForHarvest = field.maxTimeForHarvest;
     m._canvas = &mapCanvas;
     m._camera2 = map.camera;
   });
   pages.intro->OnPlay = [menu = &menu] { menu->PlayLevel(); };
+  menu._starChestOpenPage = chestWidget._page;
+}
+
+void StorePlantFieldGrown() {
+  const auto& values = host::Resources::Load<MenuSceneValues>("scenes/Menu");
+  for (const MenuSceneValues::PlantField::Chunk& chunk : values.plantField.chunks) {
+    PlantChunk stored;
+    stored.Name = chunk.name;
+    stored.SetIsGrowed(1);
+  }
 }
 
 }  // namespace plumvale

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/Color.h"
 #include "host/Math.h"
@@ -38,6 +39,18 @@ struct MenuSceneValues {
     float pathWidth, riverX, riverWidth;
     int32_t trees, bushes, flowers, rocks;  // per side of the road, per chunk
   } scenery;
+  struct PlantField {
+    struct Chunk {
+      std::string name;
+      int32_t levelCount, growInIndex, rewardCoinInHour;
+      host::Color petals;
+    };
+    float minX, maxX;
+    uint64_t seed;
+    int32_t maxTimeForHarvest;  // seconds
+    host::Color grey;
+    std::vector<Chunk> chunks;
+  } plantField;
 
   static MenuSceneValues FromData(const host::DataReader& data);
 };
@@ -46,6 +59,10 @@ struct MenuSceneValues {
 // one node per level, the scenery strip on both sides of the road), the mode selector, the
 // intro page, and the main menu that ties them together.
 void BuildMenuScene();
+
+// Stores every chunk of the plant field (data/scenes/Menu.json) as grown, as for a player who
+// has seen each growth on an earlier visit: the menu then opens at the reached level at once.
+void StorePlantFieldGrown();
 
 // The layer the map's nodes are on: the tap ray sees only it.
 inline constexpr int MENU_NODE_LAYER = 9;

@@ -24,8 +24,12 @@
 #include "host/UIImage.h"
 #include "host/UIText.h"
 #include "host/World.h"
+#include "menu/Harvest.h"
+#include "menu/HarvestPage.h"
 #include "menu/MenuGameSelector.h"
 #include "menu/MenuSettings.h"
+#include "menu/StarChestMenu.h"
+#include "menu/StarChestMenuPage.h"
 #include "screens/MusicManager.h"
 #include "screens/pages/GameOverPage.h"
 #include "screens/pages/GamePlayPages.h"
@@ -680,6 +684,151 @@ MenuSettings& BuildMenuSettings() {
   Picture("Icon", close.GetObject(), closeData.Object("Icon"), "close");
   page->Hide();
   return settings;
+}
+
+namespace {
+
+// A page's round close button in its panel's corner ("Close": its rectangle and "Icon").
+host::Button& CloseButton(SceneObject& panel, const DataReader& data, const Palette& palette,
+                          std::function<void()> onClick) {
+  const DataReader closeData = data.Object("Close");
+  host::Button& close = PageButton("Close", panel, closeData, palette, std::move(onClick));
+  Picture("Icon", close.GetObject(), closeData.Object("Icon"), "close");
+  return close;
+}
+
+// A round plate with a glyph on it ("Plate": rectangle, palette "Color"; "Glyph": rectangle).
+SceneObject& Plate(const std::string& name, SceneObject& parent, const DataReader& data,
+                   const std::string& glyph, const Palette& palette) {
+  host::UIImage& plate = Picture(name, parent, data, "circle", palette.Of(data, "Go"));
+  Picture("Glyph", plate.GetObject(), data.Object("Glyph"), glyph);
+  return plate.GetObject();
+}
+
+}  // namespace
+
+Harvest& BuildHarvest(host::Canvas& map) {
+  const DataReader scene = SceneValues("scenes/Menu");
+  const DataReader data = scene.Object("Harvest");
+  const Palette palette(scene.Object("Colors"));
+
+  const DataReader buttonData = data.Object("Button");
+  SceneObject& button = UiObject("HarvestButton", map.GetObject(), ReadRect(buttonData));
+  auto& press = button.AddComponent<host::Button>();
+  // A transparent face that takes the press; the faces draw the button.
+  button.AddComponent<host::UIImage>(host::UIImageDef{.color = Color{1, 1, 1, 0}});
+  SceneObject& lock = Plate("Lock", button, data.Object("Lock"), "lock", palette);
+  SceneObject& ready = Plate("Ready", button, data.Object("Ready"), "coin", palette);
+  host::UIText& coins =
+      Label("Coins", ready, data.Object("Coins"), palette.Get("ButtonText", data));
+  Label("Caption", button, data.Object("Caption"), palette.Get("Caption", data));
+  SceneObject& timer = UiObject("Timer", button, Stretched());
+  timer.SetActive(false);
+
+  host::Canvas& canvas = MakeCanvas("HarvestCanvas", data.Int("SortOrder"));
+  const DataReader pageData = data.Object("Page");
+  auto [page, parts] = MakePage<HarvestPage>("HarvestPage", canvas, pageData, palette);
+  Picture("Coin", *parts.panel, pageData.Object("Coin"), "coin");
+  page->TotalCoinText =
+      &Label("Total", *parts.panel, pageData.Object("Total"), palette.Get("Text", pageData));
+  HarvestPage* p = page;
+  PageButton("Claim", *parts.panel, pageData.Object("Claim"), palette, [p] { p->OnButtonClick(); });
+
+  auto& harvest = host::CreateObject("Harvest").AddConfigured<Harvest>([&](Harvest& h) {
+    h._lockObj = &lock;
+    h._readyObj = &ready;
+    h._timerObj = &timer;
+    h._harvestButton = &press;
+    h._coinText = &coins;
+    h._harvestPage = page;
+    h._harvestTimeSecond = data.FloatIn("HarvestTimeSecond", 0.0f, 86400.0f);
+  });
+  Harvest* h = &harvest;
+  page->parent = h;
+  press.OnClick.Add([h] {
+    Page::PlayClick();
+    h->OnHarvestButtonClick();
+  });
+  CloseButton(*parts.panel, pageData, palette, [h] {
+    Page::PlayClick();
+    h->OnCloseClick();
+  });
+  page->Hide();
+  return harvest;
+}
+
+StarChestMenu& BuildStarChest(host::Canvas& map) {
+  const DataReader scene = SceneValues("scenes/Menu");
+  const DataReader data = scene.Object("StarChest");
+  const Palette palette(scene.Object("Colors"));
+  const Color text = palette.Get("Text", data);
+
+  const DataReader widgetData = data.Object("Widget");
+  SceneObject& widget = UiObject("StarChestWidget", map.GetObject(), ReadRect(widgetData));
+  const DataReader boardData = widgetData.Object("Board");
+  SceneObject& board = Plate("StarBoard", widget, boardData, "star", palette);
+  host::UIText& progress = Label("Progress", board, boardData.Object("Progress"), text);
+  const DataReader openData = widgetData.Object("Open");
+  host::Button& open = PageButton("StarChestOpenButton", widget, openData, palette, [] {});
+  Picture("Star", open.GetObject(), openData.Object("Star"), "star");
+
+  host::Canvas& canvas = MakeCanvas("StarChestCanvas", data.Int("SortOrder"));
+  const DataReader pageData = data.Object("Page");
+  auto [page, parts] = MakePage<StarChestMenuPage>("StarChestPage", canvas, pageData, palette);
+  const DataReader chestData = pageData.Object("Chest");
+  SceneObject& chest = UiObject("Chest", *parts.panel, ReadRect(chestData));
+  host::UIImage& light =
+      Picture("Light", chest, chestData.Object("Light"), "glow", palette.Get("Light", chestData));
+  const DataReader bodyData = chestData.Object("Body");
+  Picture("Body", chest, bodyData, "panel", palette.Of(bodyData, "Chest"));
+  Picture("Band", chest, chestData.Object("Band"), "panel", palette.Get("ChestBand", chestData));
+  Picture("Lock", chest, chestData.Object("Lock"), "star", palette.Get("ChestBand", chestData));
+  const DataReader lidData = chestData.Object("Lid");
+  host::UIImage& lid = Picture("Lid", chest, lidData, "panel", palette.Of(lidData, "Chest"));
+  auto& lidAnimator = lid.GetObject().AddComponent<host::Animator>("StarChestLid");
+  auto& chestAnimator = chest.AddComponent<host::Animator>("StarChest");
+
+  const DataReader giftData = pageData.Object("Gift");
+  SceneObject& gift = UiObject("Gift", *parts.panel, ReadRect(giftData));
+  Picture("Coin", gift, giftData.Object("Coin"), "coin");
+  host::UIText& coinText = Label("CoinGift", gift, giftData.Object("CoinText"), text);
+  host::UIImage& icon = Picture("PowerUp", gift, giftData.Object("PowerUp"), "lamp");
+  host::UIText& powerText = Label("PowerGift", gift, giftData.Object("PowerText"), text);
+
+  StarChestMenuPage* p = page;
+  host::Button& openChest = PageButton("OpenChest", *parts.panel, pageData.Object("OpenChest"),
+                                       palette, [p] { p->OnButtonClick(); });
+  host::Button& claim = PageButton("ClaimChest", *parts.panel, pageData.Object("Claim"), palette,
+                                   [p] { p->OnClaimButton(); });
+  CloseButton(*parts.panel, pageData, palette, [p] { p->OnCloseClick(); });
+  page->_starChestAnimator = &chestAnimator;
+  page->_lidAnimator = &lidAnimator;
+  page->CoinGiftText = &coinText;
+  page->PowerGiftText = &powerText;
+  page->_powerUpIconImage = &icon;
+  page->_openButton = &openChest.GetObject();
+  page->_claimButton = &claim.GetObject();
+  page->_coinPos = &chest.GetTransform();
+  page->_lightrect = &light.GetObject().GetTransform();
+  page->_lightRotSpeed = pageData.FloatIn("LightRotSpeed", -3600.0f, 3600.0f);
+  page->Hide();
+
+  auto& menu = widget.AddConfigured<StarChestMenu>([&](StarChestMenu& m) {
+    m._starChestCount = &progress;
+    m._starBoardObj = &board;
+    m._starOpenButtonObj = &open.GetObject();
+    m._page = page;
+    m.RandomCoinMin = data.IntIn("RandomCoinMin", 0, 100000);
+    m.RandomCoinMax = data.IntIn("RandomCoinMax", 0, 100000);
+    m.PowerUpMin = data.IntIn("PowerUpMin", 0, 1000);
+    m.PowerUpMax = data.IntIn("PowerUpMax", 0, 1000);
+  });
+  StarChestMenu* m = &menu;
+  open.OnClick.Add([m] {
+    Page::PlayClick();
+    m->OnClickOpenStar();
+  });
+  return menu;
 }
 
 }  // namespace plumvale

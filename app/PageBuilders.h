@@ -1,6 +1,8 @@
 #pragma once
 
+class Harvest;
 class IntroPage;
+class StarChestMenu;
 class MenuGameSelector;
 class MenuSettings;
 class PairTutorial;
@@ -44,6 +46,16 @@ MenuPages BuildMenuPages(host::Canvas& map);
 // music and sound-effect switches and a close button.
 MenuSettings& BuildMenuSettings();
 
+// The plant field's harvest (Harvest), from section "Harvest" of data/scenes/Menu.json: the
+// harvest button under the coin counter on the buttons' canvas `map` (its lock and ready faces,
+// the coins waiting) and, on a canvas of its own, the harvest page with its total, claim and
+// close buttons.
+Harvest& BuildHarvest(host::Canvas& map);
+// The star chest's widget (StarChestMenu), from section "StarChest" of data/scenes/Menu.json:
+// under the settings button on the buttons' canvas `map`, the progress board or the open
+// button, and, on a canvas of its own, the chest page: the chest and its spinning light, the
+// offer, and the open, claim and close buttons.
+StarChestMenu& BuildStarChest(host::Canvas& map);
 // The lamp and tornado buttons in the bottom corners of the HUD canvas `hud`, from section
 // "Hud.PowerUps": each a round button with its picture and stock badge, and the locked plate
 // naming its level that stands there until the power-up is offered.

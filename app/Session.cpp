@@ -30,6 +30,7 @@
 #include "host/SceneObject.h"
 #include "host/ScriptedPointer.h"
 #include "host/Time.h"
+#include "host/WallClock.h"
 #include "host/World.h"
 
 namespace plumvale {
@@ -40,6 +41,8 @@ constexpr const char* SIZE_FORMAT = "expected WIDTHxHEIGHT, each 1 to 16384 pixe
 constexpr const char* RESIZE_FORMAT = "expected FRAME:WIDTHxHEIGHT, e.g. 120:1000x600";
 constexpr const char* SHOT_FORMAT = "expected FRAME:FILE, e.g. 119:portrait.png";
 constexpr const char* PRESS_FORMAT = "expected FRAME:NAME, e.g. 90:SettingsButton";
+constexpr const char* CLOCK_FORMAT =
+    "expected a local time YYYY-MM-DD HH:MM, e.g. 2026-12-25 09:30";
 
 int64_t Nanoseconds(clockid_t clock) {
   timespec t{};
@@ -99,6 +102,10 @@ void AddPlayOptions(CLI::App& app, PlayOptions& options) {
       });
   app.add_flag("--bot", options.bot,
                "development: the bot of `sim` plays, through the scripted pointer");
+  app.add_option("--clock", options.clock,
+                 "development: start with the wall clock at this local time (\"YYYY-MM-DD HH:MM\")")
+      ->check(
+          [](const std::string& text) { return ParseClock(text) ? std::string() : CLOCK_FORMAT; });
   app.add_flag("--powerups", options.botPowerUps,
                "development: with --bot, the bot presses the power-up buttons as `sim "
                "--powerups` does");
@@ -106,6 +113,14 @@ void AddPlayOptions(CLI::App& app, PlayOptions& options) {
 
 Session::Session(host::Engine& engine, const PlayOptions& options)
     : engine_(engine), options_(options) {
+  if (options_.clock) {
+    if (const auto at = ParseClock(*options_.clock)) {
+      const int64_t target =
+          host::WallClock::LocalToUnixSeconds(at->year, at->month, at->day, at->hour, at->minute);
+      host::WallClock::SetShift(std::chrono::seconds(0));
+      host::WallClock::SetShift(std::chrono::seconds(target - host::WallClock::UnixSeconds()));
+    }
+  }
   host::AudioSynth::AddGameClips(engine.GetAudio());  // before the scenes take their clips
   RegisterGameScenes(engine.Scenes());
   if (options_.stats) frameCpu_.reserve(4096);

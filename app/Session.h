@@ -40,10 +40,13 @@ struct PlayOptions {
   // through the scripted pointer (a page opened for a picture, say).
   std::vector<std::string> pressAt;
   bool botPowerUps = false;  // with bot: it presses the power-up buttons too
+  // Development aid: "YYYY-MM-DD HH:MM", the local time the wall clock reads at the start; it
+  // runs on from there (the plant field's yield follows it).
+  std::optional<std::string> clock;
 };
 
 // Adds --frames, --stats, --level, --mode, --size, --fullscreen, --mute and --screenshot, and
-// the development aids --resize-at, --screenshot-at, --press-at and --bot.
+// the development aids --resize-at, --screenshot-at, --press-at, --bot and --clock.
 void AddPlayOptions(CLI::App& app, PlayOptions& options);
 
 // One run of the game on an engine: gives it the game's sounds and scenes, opens the player's

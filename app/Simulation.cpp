@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/GameScenes.h"
+#include "app/MenuScene.h"
 #include "app/PageBot.h"
 #include "core/GamePlay.h"
 #include "core/LevelDataBase.h"
@@ -61,6 +62,9 @@ RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& sett
     // player, whom the start-up scene sends straight into it).
     host::Prefs::SetInt(MainManager::CURRENT_MODE_KEY, static_cast<int32_t>(mode));
     host::Prefs::SetInt(LevelDataBase::CURRENT_LEVEL_KEY, level - 1);
+    // Whose plant field has grown on earlier visits: the map offers the level at once, with no
+    // growth sweep ahead of it.
+    StorePlantFieldGrown();
     RegisterGameScenes(engine.Scenes());
     engine.Scenes().LoadFirstScene();
 

@@ -19,6 +19,7 @@
 #include "core/PowerUpManager.h"
 #include "core/Scenes.h"
 #include "core/SlotsManager.h"
+#include "core/StarChest.h"
 #include "core/StarCombo.h"
 #include "core/TornadoSystem.h"
 #include "host/Engine.h"
@@ -329,7 +330,7 @@ void GamePlay::goToWin() {
   if (CanGetRewardCoin()) {
     reward.coinReward = economy.Win_Level_Normal_Coin;
     reward.starCount = _starSystem != nullptr ? _starSystem->GetCurrentStar() : 0;
-    // PENDING(star chest): StarChest.AddStar(reward.starCount) here.
+    if (StarChest* chest = StarChest::Insance()) chest->AddStar(reward.starCount);
     const int32_t seconds = host::RoundToInt(_gameTime);
     // Sums saturate at the wallet's maximum: bought time can leave any number of quarters.
     if (seconds >= 1) {

@@ -5,8 +5,13 @@
 
 #include "core/SceneController.h"
 #include "host/Math.h"
+#include "host/Routine.h"
 
 class CurveMenuCamera;
+class Harvest;
+class MenuCurvePlants;
+class StarChestMenuPage;
+struct PlantChunk;
 class IntroPage;
 class MenuMapSection;
 class MenuNodeManager;
@@ -36,6 +41,9 @@ class MainMenu : public SceneController {
   MenuSettings* _settingsPage = nullptr;
   CurveMenuCamera* _curveCamera = nullptr;
   MenuNodeManager* _nodeManager = nullptr;
+  ::Harvest* _harvest = nullptr;
+  MenuCurvePlants* _plants = nullptr;
+  StarChestMenuPage* _starChestOpenPage = nullptr;
   host::Canvas* _canvas = nullptr;
   host::Camera* _camera2 = nullptr;  // renders the map
   std::vector<MenuMapSection*> Maps;
@@ -52,6 +60,20 @@ class MainMenu : public SceneController {
   // Where a map position appears on the user interface: screen pixels, z = 0 (the units the
   // coin flights take).
   host::Vec3 worldToUISpace(const host::Vec3& worldPos) const;
+  // The claim's sweep: the camera runs back over the grown chunks while their plants turn grey
+  // and `coin` coins fly from them into the wallet, then glides back to the reached level. The
+  // map takes no input meanwhile.
+  void Harvest(int32_t coin);
+
+  // Seconds of the growing sweep's parts.
+  static constexpr float GROW_PAUSE = 1.0f;   // before the glide, and after the last bloom
+  static constexpr float GROW_GLIDE = 4.0f;   // the camera over the chunk
+  static constexpr float GROW_BLOOMS = 2.0f;  // all the chunk's plants, one after another
+  // Seconds of the harvest sweep's parts.
+  static constexpr float HARVEST_GLIDE = 4.0f;  // back over the field, and its plants' greying
+  static constexpr float HARVEST_PAUSE = 0.5f;
+  static constexpr float HARVEST_RETURN = 2.0f;  // to the reached level
+  static constexpr int32_t PLANTS_PER_FLIGHT = 10;
 
   void OnCreate() override;
   void Update() override;
@@ -61,5 +83,7 @@ class MainMenu : public SceneController {
   void StartStep() override;
 
  private:
+  host::Routine Growing(PlantChunk& chunk);
+  host::Routine Harvesting(std::vector<PlantChunk*> grown, int32_t coin);
   static inline MainMenu* _instance = nullptr;
 };

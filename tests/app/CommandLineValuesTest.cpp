@@ -46,6 +46,7 @@ TEST_P(RefusedValueTest, IsOneLineAndExitCodeTwo) {
 }
 
 const std::string SIZE = "--size: expected WIDTHxHEIGHT, each 1 to 16384 pixels, e.g. 540x960";
+const std::string CLOCK = "--clock: expected a local time YYYY-MM-DD HH:MM, e.g. 2026-12-25 09:30";
 const std::string PACE = "--tap-pace: expected a finite number of seconds >= 0, got ";
 const std::string FLOAT_ONLY =
     "\" is not a finite number a float holds; give --string to store "
@@ -65,6 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"SizeOfNothing",
                     {"--headless", "--frames", "5", "--data-dir", "DATA", "--size", "0x960"},
                     SIZE},
+        RefusedCase{
+            "ClockOnTheThirtiethOfFebruary",
+            {"--headless", "--frames", "5", "--data-dir", "DATA", "--clock", "2026-02-30 10:00"},
+            CLOCK},
+        RefusedCase{"ClockWithoutTheTime",
+                    {"--headless", "--frames", "5", "--data-dir", "DATA", "--clock", "2026-02-03"},
+                    CLOCK},
         RefusedCase{"NegativeFrames",
                     {"--headless", "--data-dir", "DATA", "--frames", "-5"},
                     "--frames: expected a whole number from 1 up, got \"-5\""},

@@ -77,6 +77,30 @@ TEST(PlayCommandTest, PressAtTapsTheNamedButtons) {
   EXPECT_EQ(muted.out, "1\n") << muted.err;
 }
 
+// The development aid --clock starts the wall clock at a local time: a claim of the grown plant
+// field at once is stored as made then, that day of the year, in that year.
+TEST(PlayCommandTest, ClockStartsTheWallClockAtTheGivenLocalTime) {
+  const TempDir data;
+  for (const auto& [key, value] :
+       {std::pair{LevelDataBase::CURRENT_LEVEL_KEY, "3"}, std::pair{"DaisiesIsGrowed", "1"}}) {
+    ASSERT_EQ(RunPlumvale({"prefs", "set", key, value, "--data-dir", data.Path().string()}).code,
+              0);
+  }
+  const auto run =
+      RunPlumvale({"--headless", "--frames", "140", "--data-dir", data.Path().string(), "--clock",
+                   "2027-03-01 09:30", "--press-at", "60:HarvestButton", "--press-at", "90:Claim"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const auto stored = [&](const char* key) {
+    return RunPlumvale({"prefs", "get", key, "--data-dir", data.Path().string()}).out;
+  };
+  EXPECT_EQ(stored("harvestLastTimeYear"), "2027\n");
+  EXPECT_EQ(stored("harvestLastTimeDay"), "60\n");
+  // A minute of leeway for a slow machine: the clock runs on from 09:30.
+  const int seconds = std::stoi(stored("harvestLastTime"));
+  EXPECT_GE(seconds, 9 * 3600 + 30 * 60);
+  EXPECT_LT(seconds, 9 * 3600 + 31 * 60);
+}
+
 // A data directory the game cannot use stops it before the first frame, with the reason, as
 // the prefs commands do: no window of a game that could save nothing.
 struct UnusableDataCase {

@@ -2,6 +2,7 @@
 // combo label and slider, stars flying from the match point to the star board, the board's
 // count-down, a pool with no free star, and the star total a win hands to the reward.
 #include "core/GamePlayStarSystem.h"
+#include "core/StarChest.h"
 
 #include <gtest/gtest.h>
 
@@ -332,6 +333,8 @@ TEST_F(StarSystemTest, AWinHandsTheStarTotalToTheReward) {
   MatchPair(session, 1);
   ASSERT_TRUE(RunUntil([&] { return session.HasWon; }));
   EXPECT_EQ(session.LastWin.starCount, 3);
+  ASSERT_NE(StarChest::Insance(), nullptr);
+  EXPECT_EQ(StarChest::Insance()->GetStar(), 3) << "the stars fill the star chest";
   EXPECT_EQ(session.LastWin.total,
             session.LastWin.coinReward + session.LastWin.moves + session.LastWin.starCount);
 }

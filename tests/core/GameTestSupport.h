@@ -17,6 +17,7 @@
 #include "ModePrinter.h"
 #include "app/GameScenes.h"
 #include "app/LevelStart.h"
+#include "app/MenuScene.h"
 #include "core/CameraManager.h"
 #include "core/Core.h"
 #include "core/GameMode.h"
@@ -102,10 +103,13 @@ class GameTest : public testing_support::EngineTest {
     Informations::SetInstanceForTests(std::move(table));
   }
 
-  // A returning player (level progress `currentLevel`) in `mode` boots into the menu.
+  // A returning player (level progress `currentLevel`) in `mode` boots into the menu. Unless a
+  // fixture clears fieldGrown, the player's plant field has grown already, so the map opens at
+  // once instead of sweeping over a chunk that has come due.
   void BootToMenu(GameMode mode, int32_t currentLevel = 1) {
     host::Prefs::SetInt(MainManager::CURRENT_MODE_KEY, static_cast<int32_t>(mode));
     host::Prefs::SetInt(LevelDataBase::CURRENT_LEVEL_KEY, currentLevel);
+    if (fieldGrown) plumvale::StorePlantFieldGrown();
     engine->Scenes().LoadFirstScene();
     ASSERT_TRUE(RunUntil([] {
       return Scenes::CurrentScene() == SceneEnum::Menu && MainManager::Instance() != nullptr &&
@@ -208,6 +212,7 @@ class GameTest : public testing_support::EngineTest {
   }
 
   std::vector<std::string> loadedScenes;  // names, in the order their loads finished
+  bool fieldGrown = true;                 // BootToMenu: the plant field has grown (no growth sweep)
 
  private:
   host::Subscription loaded_;

@@ -25,6 +25,7 @@
 #include "app/Bot.h"
 #include "app/GameScenes.h"
 #include "app/LevelStart.h"
+#include "app/MenuScene.h"
 #include "core/CameraManager.h"
 #include "core/GameMode.h"
 #include "core/GamePlay.h"
@@ -691,6 +692,8 @@ MapScreen MapScreenOf(Size size, const fs::path& dataDir) {
   plumvale::RegisterGameScenes(engine.Scenes());
   host::Prefs::SetInt(LevelDataBase::CURRENT_LEVEL_KEY, MAP_NEXT);
   host::Prefs::SetInt(MainManager::CURRENT_MODE_KEY, 1);
+  // The plant field has grown already: the map opens at the reached level, with no sweep.
+  plumvale::StorePlantFieldGrown();
   host::Prefs::Flush();
   engine.Scenes().LoadFirstScene();
   engine.RunFrames(MAP_FRAMES, 1.0f / 60.0f);

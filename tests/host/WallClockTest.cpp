@@ -25,8 +25,23 @@ class WallClockTest : public ::testing::Test {
   void TearDown() override {
     WallClock::SetFixedNow(std::nullopt);
     WallClock::SetLocalOffsetMinutes(std::nullopt);
+    WallClock::SetShift(std::chrono::seconds(0));
   }
 };
+
+TEST_F(WallClockTest, AShiftMovesTheClockAndALocalTimeReadsBackAsItself) {
+  WallClock::SetLocalOffsetMinutes(90);
+  const int64_t start = WallClock::LocalToUnixSeconds(2024, 2, 29, 13, 45);
+  EXPECT_EQ(start, LEAP_DAY_AFTERNOON - 30 - 90 * 60);
+  WallClock::SetFixedNow(At(1000));
+  WallClock::SetShift(std::chrono::seconds(start - 1000));
+  const DateTime local = WallClock::LocalNow();
+  EXPECT_EQ(local.day, 29);
+  EXPECT_EQ(local.hour, 13);
+  EXPECT_EQ(local.minute, 45);
+  WallClock::SetFixedNow(At(1060));  // a minute later, the shifted clock runs on
+  EXPECT_EQ(WallClock::LocalNow().minute, 46);
+}
 
 TEST_F(WallClockTest, FixedMomentIsWhatTheClockReads) {
   WallClock::SetFixedNow(At(LEAP_DAY_AFTERNOON));
