@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,8 +19,7 @@ class BotPowerUpTest : public game_test::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     std::vector<LevelDataBase::Level> levels;
-    for (int i = 0; i < 4; ++i)
-      levels.push_back(game_test::MakeLevel("L" + std::to_string(i), 4, 4));
+    for (int i = 0; i < 4; ++i) levels.push_back(game_test::MakeLevel(fmt::format("L{}", i), 4, 4));
     UseCatalogue(std::move(levels));
   }
 

@@ -1,5 +1,6 @@
 #include "core/PowerUpManager.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,8 +31,7 @@ class PowerUpTest : public game_test::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     std::vector<LevelDataBase::Level> levels;
-    for (int i = 0; i < 6; ++i)
-      levels.push_back(game_test::MakeLevel("L" + std::to_string(i), 4, 7));
+    for (int i = 0; i < 6; ++i) levels.push_back(game_test::MakeLevel(fmt::format("L{}", i), 4, 7));
     UseCatalogue(std::move(levels));
   }
 

@@ -1,6 +1,7 @@
 // Where the play screen's HUD and pages land on every screen shape from 3:4 to 9:21, upright
 // and wide: inside the screen, the HUD clear of the board, every page's panel whole on the
 // screen with its labels and buttons on the panel.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -38,8 +39,7 @@ bool Overlap(const host::Rect& a, const host::Rect& b) {
 }
 
 std::string Text(const host::Rect& r) {
-  return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + " " + std::to_string(r.width) +
-         " x " + std::to_string(r.height) + "]";
+  return fmt::format("[{}, {} {} x {}]", r.x, r.y, r.width, r.height);
 }
 
 class LayoutTest : public page_test::PageTest, public ::testing::WithParamInterface<ScreenCase> {

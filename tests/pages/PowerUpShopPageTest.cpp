@@ -3,6 +3,7 @@
 // shop that declines to open because another page holds the game.
 #include "screens/pages/PowerUpShopPage.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -58,7 +59,7 @@ TEST_P(PowerUpShopTest, ShowsThePackOfItsPowerUp) {
   EXPECT_EQ(Shop().IconImage->SpriteName(), Lamp() ? e.LampShopIcon : e.TornadoShopIcon);
   EXPECT_EQ(TextOf(Shop().TitleText), Lamp() ? e.LampName : e.TornadoName);
   EXPECT_EQ(TextOf(Shop().DescText), Lamp() ? e.LampDesc : e.TornadoDesc);
-  EXPECT_EQ(TextOf(Shop().CountText), "x" + std::to_string(Pack()));
+  EXPECT_EQ(TextOf(Shop().CountText), fmt::format("x{}", Pack()));
   EXPECT_EQ(TextOf(Shop().BuyButtonText), std::to_string(Price()));
 }
 
