@@ -38,20 +38,10 @@ void Rasterize(const host::Mesh& mesh, float scale, float angle, std::vector<uin
                std::vector<Vec3>* colours) {
   const float c = std::cos(angle);
   const float s = std::sin(angle);
-  // An item settles on its broadest side: the camera looks along the mesh's thinnest extent,
-  // y unless another is clearly thinner (a flat star or moon lies on its face).
-  const Vec3 extent = mesh.bounds.Size();
-  int up = 1;
-  for (int axis : {0, 2}) {
-    if (extent[axis] < 0.9f * extent[up]) up = axis;
-  }
-  const int across = up == 0 ? 1 : 0;
-  const int along = up == 2 ? 1 : 2;
   std::vector<Vec3> points(mesh.positions.size());
   float minX = INFINITY, maxX = -INFINITY, minZ = INFINITY, maxZ = -INFINITY;
   for (size_t i = 0; i < points.size(); ++i) {
-    const Vec3 q = mesh.positions[i] * scale;
-    const Vec3 p(q[across], q[up], q[along]);
+    const Vec3 p = mesh.positions[i] * scale;
     points[i] = Vec3(c * p.x + s * p.z, p.y, -s * p.x + c * p.z);
     minX = std::min(minX, points[i].x);
     maxX = std::max(maxX, points[i].x);

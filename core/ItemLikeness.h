@@ -29,7 +29,9 @@ float ColourDifference(const host::Vec3& linearA, const host::Vec3& linearB);
 
 // A kind's silhouette from above at board size: a square grid of CELL world units per cell
 // centred on the kind's centre in x-z, and the colour of the top-most surface in each covered
-// cell. Items turn about y as they settle, so a kind carries its views turned in ANGLE_STEPS.
+// cell. Items drop upright (the recipe's y up) and turn about y as they land, so a kind
+// carries its views turned in ANGLE_STEPS; a flat kind standing on its edge is seen as that
+// edge, as the player sees it.
 struct TopView {
   static constexpr int32_t GRID = 128;
   static constexpr float CELL = 0.03f;  // world units: 3.84 units across, the largest kind fits

@@ -103,14 +103,18 @@ TEST(Likeness, SameRecipeOverlapsWholly) {
   EXPECT_GT(measure.colourDifference, 0.2f);
 }
 
-TEST(Likeness, FlatKindIsSeenOnItsFace) {
-  // A star prism lies on its face: from above it covers far more than its edge would.
-  const likeness::TopView view = likeness::TopView::Of(Kind({Star(RED)}, 1.0f));
+TEST(Likeness, TheViewIsFromAbove) {
+  // A star standing in the x-y plane shows the camera its edge: 1 by 0.2, less its tips'
+  // slant, not the 0.294 of its face.
   const float cellArea = likeness::TopView::CELL * likeness::TopView::CELL;
-  const float area = static_cast<float>(view.colours.size()) * cellArea;
-  // A five-pointed star of radii 0.5 and 0.2: 10 triangles of 0.5 * 0.5 * 0.2 * sin(36
-  // degrees), 0.294; its edge would cover 0.2 by 0.95.
-  EXPECT_NEAR(area, 0.294f, 0.02f);
+  auto area = [&](const ItemTemplate& kind) {
+    return static_cast<float>(likeness::TopView::Of(kind).colours.size()) * cellArea;
+  };
+  EXPECT_LT(area(Kind({Star(RED)}, 1.0f)), 0.2f);
+  ItemPart lying = Star(RED);
+  lying.rotation = Vec3(-90.0f, 0.0f, 0.0f);
+  // Ten triangles of 0.5 * 0.5 * 0.2 * sin(36 degrees).
+  EXPECT_NEAR(area(Kind({lying}, 1.0f)), 0.294f, 0.02f);
 }
 
 struct VisionCase {
