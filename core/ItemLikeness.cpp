@@ -1,6 +1,7 @@
 #include "core/ItemLikeness.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/ItemTemplate.h"
@@ -34,7 +35,7 @@ constexpr int32_t GRID = TopView::GRID;
 
 // One view of `mesh` turned by `angle` radians about y, centred on its x-z bounds: each
 // triangle filled at the cell centres it covers, the highest surface winning a cell.
-void Rasterize(const host::Mesh& mesh, float scale, float angle, std::vector<uint8_t>& mask,
+void Rasterize(const host::Mesh& mesh, float scale, float angle, std::vector<uint64_t>& bits,
                std::vector<Vec3>* colours) {
   const float c = std::cos(angle);
   const float s = std::sin(angle);
@@ -56,7 +57,7 @@ void Rasterize(const host::Mesh& mesh, float scale, float angle, std::vector<uin
     p.z = (p.z - midZ) / TopView::CELL + 0.5f * GRID;
   }
 
-  mask.assign(static_cast<size_t>(GRID) * GRID, 0);
+  std::vector<uint8_t> mask(static_cast<size_t>(GRID) * GRID, 0);
   std::vector<float> height(mask.size(), -INFINITY);
   std::vector<Vec3> top(colours != nullptr ? mask.size() : 0);
   for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
@@ -91,6 +92,10 @@ void Rasterize(const host::Mesh& mesh, float scale, float angle, std::vector<uin
       }
     }
   }
+  bits.assign(mask.size() / 64, 0);
+  for (size_t cell = 0; cell < mask.size(); ++cell) {
+    if (mask[cell] != 0) bits[cell / 64] |= uint64_t{1} << (cell % 64);
+  }
   if (colours == nullptr) return;
   colours->clear();
   for (size_t cell = 0; cell < mask.size(); ++cell) {
@@ -98,11 +103,31 @@ void Rasterize(const host::Mesh& mesh, float scale, float angle, std::vector<uin
   }
 }
 
-float Overlap(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  size_t both = 0, either = 0;
+// The colours of `colours`, each with its share of them, as seen with `vision`.
+std::vector<TopView::Shade> PaletteOf(const std::vector<Vec3>& colours, Vision vision) {
+  using Shade = TopView::Shade;
+  std::vector<Shade> palette;
+  for (const Vec3& colour : colours) {
+    const auto same = std::find_if(palette.begin(), palette.end(),
+                                   [&](const Shade& shade) { return shade.linear == colour; });
+    if (same != palette.end()) {
+      same->share += 1.0f;
+    } else {
+      palette.push_back({.linear = colour, .share = 1.0f});
+    }
+  }
+  for (Shade& shade : palette) {
+    shade.share /= static_cast<float>(colours.size());
+    shade.okLab = OkLab(Simulate(shade.linear, vision));
+  }
+  return palette;
+}
+
+float Overlap(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b) {
+  int64_t both = 0, either = 0;
   for (size_t i = 0; i < a.size(); ++i) {
-    both += a[i] & b[i];
-    either += a[i] | b[i];
+    both += std::popcount(a[i] & b[i]);
+    either += std::popcount(a[i] | b[i]);
   }
   return either == 0 ? 0.0f : static_cast<float>(both) / static_cast<float>(either);
 }
@@ -163,25 +188,10 @@ TopView TopView::Of(const ItemTemplate& kind) {
     const float angle = 2.0f * host::PI * static_cast<float>(step) / ANGLE_STEPS;
     Rasterize(mesh, kind.Scale, angle, view.masks[step], step == 0 ? &view.colours : nullptr);
   }
+  for (Vision vision : ALL_VISIONS) {
+    view.palettes[static_cast<size_t>(vision)] = PaletteOf(view.colours, vision);
+  }
   return view;
-}
-
-std::vector<TopView::Shade> TopView::Palette(Vision vision) const {
-  std::vector<Shade> palette;
-  for (const Vec3& colour : colours) {
-    const auto same = std::find_if(palette.begin(), palette.end(),
-                                   [&](const Shade& shade) { return shade.linear == colour; });
-    if (same != palette.end()) {
-      same->share += 1.0f;
-    } else {
-      palette.push_back({.linear = colour, .share = 1.0f});
-    }
-  }
-  for (Shade& shade : palette) {
-    shade.share /= static_cast<float>(colours.size());
-    shade.okLab = OkLab(Simulate(shade.linear, vision));
-  }
-  return palette;
 }
 
 namespace {
@@ -219,16 +229,22 @@ float Transport(const std::vector<TopView::Shade>& from, const std::vector<TopVi
 
 }  // namespace
 
+float SilhouetteOverlap(const TopView& a, const TopView& b) {
+  float best = 0.0f;
+  for (const std::vector<uint64_t>& turned : b.masks)
+    best = std::max(best, Overlap(a.masks[0], turned));
+  return best;
+}
+
+float ColourDifference(const TopView& a, const TopView& b, Vision vision) {
+  const std::vector<TopView::Shade>& first = a.palettes[static_cast<size_t>(vision)];
+  const std::vector<TopView::Shade>& second = b.palettes[static_cast<size_t>(vision)];
+  if (first.empty() || second.empty()) return 0.0f;
+  return Transport(first, second);
+}
+
 Likeness Compare(const TopView& a, const TopView& b, Vision vision) {
-  Likeness result;
-  for (const std::vector<uint8_t>& turned : b.masks) {
-    result.overlap = std::max(result.overlap, Overlap(a.masks[0], turned));
-  }
-  const std::vector<TopView::Shade> first = a.Palette(vision);
-  const std::vector<TopView::Shade> second = b.Palette(vision);
-  if (first.empty() || second.empty()) return result;
-  result.colourDifference = Transport(first, second);
-  return result;
+  return {.overlap = SilhouetteOverlap(a, b), .colourDifference = ColourDifference(a, b, vision)};
 }
 
 Likeness CompareKinds(const ItemTemplate& a, const ItemTemplate& b, Vision vision) {

@@ -37,8 +37,9 @@ struct TopView {
   static constexpr float CELL = 0.03f;  // world units: 3.84 units across, the largest kind fits
   static constexpr int32_t ANGLE_STEPS = 12;
 
-  // Per turn, GRID * GRID cells, row-major by z: 1 where the kind covers the cell.
-  std::array<std::vector<uint8_t>, ANGLE_STEPS> masks;
+  // Per turn, GRID * GRID cells, row-major by z, a bit each (64 to a word): set where the kind
+  // covers the cell.
+  std::array<std::vector<uint64_t>, ANGLE_STEPS> masks;
   // The colours of the unturned view's covered cells, linear RGB.
   std::vector<host::Vec3> colours;
 
@@ -51,7 +52,8 @@ struct TopView {
     host::Vec3 okLab{0.0f};  // as seen with the vision asked for
     float share = 0.0f;      // 0..1
   };
-  std::vector<Shade> Palette(Vision vision) const;
+  // Per vision (indexed by Vision), made with the view.
+  std::array<std::vector<Shade>, ALL_VISIONS.size()> palettes;
 };
 
 struct Likeness {
@@ -75,6 +77,9 @@ struct Likeness {
 };
 
 Likeness Compare(const TopView& a, const TopView& b, Vision vision);
+// The two halves of Compare: the overlap does not depend on the vision.
+float SilhouetteOverlap(const TopView& a, const TopView& b);
+float ColourDifference(const TopView& a, const TopView& b, Vision vision);
 // The measure of two kinds (builds both views: for many pairs, keep the views).
 Likeness CompareKinds(const ItemTemplate& a, const ItemTemplate& b, Vision vision);
 

@@ -475,12 +475,19 @@ void LevelDataBase::ReportLookAlikes(
           const likeness::TopView* second = viewOf(key.second);
           if (first == nullptr || second == nullptr) continue;
           std::vector<std::string> seenBy;
-          likeness::Likeness closest;
-          for (likeness::Vision vision : likeness::ALL_VISIONS) {
-            const likeness::Likeness measure = likeness::Compare(*first, *second, vision);
-            if (!measure.LookAlike()) continue;
-            if (seenBy.empty()) closest = measure;
-            seenBy.push_back(likeness::VisionName(vision));
+          likeness::Likeness closest{.overlap = likeness::SilhouetteOverlap(*first, *second),
+                                     .colourDifference = INFINITY};
+          // Most pairs differ in outline: their colours need no look.
+          if (closest.overlap >= likeness::Likeness::MAX_OVERLAP) {
+            for (likeness::Vision vision : likeness::ALL_VISIONS) {
+              const likeness::Likeness measure{
+                  .overlap = closest.overlap,
+                  .colourDifference = likeness::ColourDifference(*first, *second, vision)};
+              if (!measure.LookAlike()) continue;
+              closest.colourDifference =
+                  std::min(closest.colourDifference, measure.colourDifference);
+              seenBy.push_back(likeness::VisionName(vision));
+            }
           }
           if (!seenBy.empty()) {
             it->second = fmt::format(

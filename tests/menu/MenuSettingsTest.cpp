@@ -185,8 +185,9 @@ TEST_F(MenuSettingsTest, ColorBlindAssistMarksTheItemsOfTheNextLevel) {
   }));
   const Item* item = GamePlay::Instance()->Matches.front().Items.front().Get();
   const host::Mesh& shown = *item->GetObject().GetComponent<host::MeshRenderer>()->GetMesh();
+  // A copy is named after its kind, then its match and place ("apple-0-1").
   const std::string& copyName = item->GetObject().Name();
-  const ItemTemplate& kind = ItemTemplate::Load(copyName.substr(0, copyName.find("(Clone)")));
+  const ItemTemplate& kind = ItemTemplate::Load(copyName.substr(0, copyName.find_first_of("-(")));
   const host::Mesh plain = kind.BuildMesh();
   EXPECT_GT(shown.positions.size(), plain.positions.size());
   EXPECT_GT(shown.bounds.Max().y, plain.bounds.Max().y) << "the symbol lies on top";
