@@ -65,9 +65,10 @@ struct Likeness {
   // 0 for the same colours in the same shares; a single colour each: their distance.
   float colourDifference = 0.0f;
 
-  // Thresholds a player tells two kinds apart by at a glance, found on the shipped kinds: an
-  // outline that differs by a third of its area, or a colour step well past a side-by-side
-  // one. Kinds that fail both read as one another.
+  // What tells two kinds apart at a glance, judged on the shipped kinds: outlines that share
+  // less than about four fifths of their area (two round kinds of a tenth different size
+  // still read as one), or colourings three side-by-side steps apart. Kinds that have
+  // neither read as one another.
   static constexpr float MAX_OVERLAP = 0.78f;
   static constexpr float MIN_COLOUR_DIFFERENCE = 0.06f;
 
