@@ -631,9 +631,9 @@ MenuPages BuildMenuPages(host::Canvas& map) {
 
 namespace {
 
-// A row of the settings page ("Music", "Sfx"): a round plate with the row's glyph ("Icon":
-// its rectangle, "Sprite", a palette "Color" and the glyph's "Glyph" rectangle), the row's
-// name ("Label") and the switch ("Switch"), which is the row's button.
+// A row of the settings page ("Music", "Sfx", "ColorBlindAssist"): a round plate with the row's
+// glyph ("Icon": its rectangle, "Sprite", a palette "Color" and the glyph's "Glyph" rectangle), the
+// row's name ("Label") and the switch ("Switch"), which is the row's button.
 host::UIImage& SettingsRow(const std::string& name, SceneObject& panel, const DataReader& data,
                            const Palette& palette, std::function<void()> onClick) {
   SceneObject& row = UiObject(name, panel, ReadRect(data));
@@ -678,6 +678,9 @@ MenuSettings& BuildMenuSettings() {
                                             [s] { s->OnMusicButtonClick(); });
   settings._sfxButtonImage = &SettingsRow("Sfx", *parts.panel, data.Object("Sfx"), palette,
                                           [s] { s->OnSfxButtonClick(); });
+  settings._colorBlindAssistButtonImage =
+      &SettingsRow("ColorBlindAssist", *parts.panel, data.Object("ColorBlindAssist"), palette,
+                   [s] { s->OnColorBlindAssistClick(); });
   const DataReader closeData = data.Object("Close");
   host::Button& close =
       PageButton("Close", *parts.panel, closeData, palette, [s] { s->OnCloseClick(); });

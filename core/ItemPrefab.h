@@ -15,5 +15,12 @@ class ItemPrefab {
  public:
   // The prefab of the kind `templateName` (data/items/NAME.json), made on first use in each
   // engine.
+  // With the colour-blind aid on (the stored preference COLOR_BLIND_ASSIST_KEY), each kind's
+  // mesh carries its symbol (ItemTemplate::SymbolParts), numbered by the kind's place among
+  // the content's item files, so no two kinds of the shipped catalogue share one.
   static const host::Prefab& Get(const std::string& templateName);
+
+  static constexpr const char* COLOR_BLIND_ASSIST_KEY = "ColorBlindAssist";
+  static bool ColorBlindAssist();
+  static void SetColorBlindAssist(bool on);
 };

@@ -240,3 +240,60 @@ host::Mesh ItemTemplate::BuildMesh() const {
   mesh.name = Name;
   return mesh;
 }
+
+std::vector<ItemPart> ItemTemplate::SymbolParts(size_t index) const {
+  // 14 glyph outlines x one or two glyphs x two tones = SYMBOL_COUNT.
+  constexpr size_t GLYPHS = 14;
+  index %= SYMBOL_COUNT;
+  const size_t glyph = index % GLYPHS;
+  const bool twin = (index / GLYPHS) % 2 == 1;
+  const bool darkPlate = index / (2 * GLYPHS) == 1;
+  const host::Vec3 light(0.97f), dark(0.06f);
+
+  // Sizes in world units on the board, so every kind's symbol reads the same.
+  const float unit = 1.0f / Scale;
+  const float plateRadius = 0.19f * unit;
+  const float thickness = 0.03f * unit;
+  const float top = BuildMesh().bounds.Max().y;
+  std::vector<ItemPart> parts;
+  parts.push_back({.shape = Shape::cylinder,
+                   .radius = plateRadius,
+                   .height = thickness,
+                   .segments = 24,
+                   .position = host::Vec3(0.0f, top + 0.5f * thickness, 0.0f),
+                   .color = darkPlate ? dark : light});
+
+  const float glyphRadius = (twin ? 0.07f : 0.12f) * unit;
+  const host::Vec3 ink = darkPlate ? light : dark;
+  for (float x :
+       twin ? std::vector<float>{-0.075f * unit, 0.075f * unit} : std::vector<float>{0.0f}) {
+    ItemPart part{.depth = thickness,
+                  .position = host::Vec3(x, top + 1.5f * thickness, 0.0f),
+                  .rotation = host::Vec3(-90.0f, 0.0f, 0.0f),
+                  .color = ink};
+    if (glyph < 6) {  // triangle to octagon
+      part.shape = Shape::prism;
+      part.outline = host::MeshBuilder::RegularPolygon(static_cast<int>(glyph) + 3, glyphRadius);
+    } else if (glyph < 11) {  // stars of 4 to 8 points
+      part.shape = Shape::star;
+      part.points = static_cast<int32_t>(glyph) - 2;
+      part.outerRadius = glyphRadius;
+      part.innerRadius = 0.45f * glyphRadius;
+    } else if (glyph == 11) {
+      part.shape = Shape::torus;
+      part.radius = 0.7f * glyphRadius;
+      part.tube = 0.25f * glyphRadius;
+      part.rotation = host::Vec3(0.0f);
+    } else if (glyph == 12) {
+      part.shape = Shape::heart;
+      part.width = 2.0f * glyphRadius;
+    } else {  // a cross
+      const float a = glyphRadius, b = 0.33f * glyphRadius;
+      part.shape = Shape::prism;
+      part.outline = {{b, -a}, {b, -b}, {a, -b}, {a, b},   {b, b},   {b, a},
+                      {-b, a}, {-b, b}, {-a, b}, {-a, -b}, {-b, -b}, {-b, -a}};
+    }
+    parts.push_back(part);
+  }
+  return parts;
+}

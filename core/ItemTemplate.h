@@ -83,4 +83,10 @@ class ItemTemplate {
   // object's Scale is not applied), each part's colour as vertex colours. Allocates: build it
   // once per kind and share it.
   host::Mesh BuildMesh() const;
+
+  // The colour-blind aid: SYMBOL_COUNT symbols told apart by outline and lightness alone, the
+  // one of number `index` (modulo SYMBOL_COUNT) as parts lying flat on top of the kind's
+  // mesh, in item space: a plate with one or two glyphs, light on dark or dark on light.
+  static constexpr size_t SYMBOL_COUNT = 56;
+  std::vector<ItemPart> SymbolParts(size_t index) const;
 };

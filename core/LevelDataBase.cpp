@@ -1,6 +1,7 @@
 #include "core/LevelDataBase.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "core/Informations.h"
+#include "core/ItemLikeness.h"
 #include "core/ItemTemplate.h"
 #include "core/TutorialPlaces.h"
 #include "host/Engine.h"
@@ -425,8 +427,78 @@ std::vector<LevelDataBase::Problem> LevelDataBase::Check(
     }
   }
 
+  ReportLookAlikes(contentRoot, [&](const std::string& path, const std::string& problem) {
+    report(path, problem, false);
+  });
+
   for (std::string& problem : Informations::Validate(contentRoot)) {
     problems.push_back({std::move(problem), false});
   }
   return problems;
+}
+
+void LevelDataBase::ReportLookAlikes(
+    const std::filesystem::path& contentRoot,
+    const std::function<void(const std::string&, const std::string&)>& report) const {
+  // A view per kind that loads (a broken one is reported above), a measure per pair.
+  std::map<std::string, std::optional<likeness::TopView>> views;
+  auto viewOf = [&](const std::string& name) -> const likeness::TopView* {
+    auto [it, added] = views.try_emplace(name);
+    if (added) {
+      try {
+        it->second =
+            likeness::TopView::Of(ItemTemplate::FromFile(ItemTemplate::FileIn(contentRoot, name)));
+      } catch (const host::Error&) {
+      }
+    }
+    return it->second ? &*it->second : nullptr;
+  };
+  std::map<std::pair<std::string, std::string>, std::string> verdicts;
+  for (size_t i = 0; i < Levels.size(); ++i) {
+    // Both modes' kinds: a pair is reported once per level.
+    std::vector<std::string> kinds;
+    for (const auto* list : {&Levels[i].Items, &Levels[i].TrippleItems}) {
+      for (const std::string& name : *list) {
+        if (!name.empty() && name.find_first_of("/\\") == std::string::npos &&
+            name.front() != '.' && std::find(kinds.begin(), kinds.end(), name) == kinds.end() &&
+            host::Files::Exists(ItemTemplate::FileIn(contentRoot, name))) {
+          kinds.push_back(name);
+        }
+      }
+    }
+    for (size_t a = 0; a < kinds.size(); ++a) {
+      for (size_t b = a + 1; b < kinds.size(); ++b) {
+        auto key = std::minmax(kinds[a], kinds[b]);
+        auto [it, added] = verdicts.try_emplace({key.first, key.second});
+        if (added) {
+          const likeness::TopView* first = viewOf(key.first);
+          const likeness::TopView* second = viewOf(key.second);
+          if (first == nullptr || second == nullptr) continue;
+          std::vector<std::string> seenBy;
+          likeness::Likeness closest{.overlap = likeness::SilhouetteOverlap(*first, *second),
+                                     .colourDifference = INFINITY};
+          // Most pairs differ in outline: their colours need no look.
+          if (closest.overlap >= likeness::Likeness::MAX_OVERLAP) {
+            for (likeness::Vision vision : likeness::ALL_VISIONS) {
+              const likeness::Likeness measure{
+                  .overlap = closest.overlap,
+                  .colourDifference = likeness::ColourDifference(*first, *second, vision)};
+              if (!measure.LookAlike()) continue;
+              closest.colourDifference =
+                  std::min(closest.colourDifference, measure.colourDifference);
+              seenBy.push_back(likeness::VisionName(vision));
+            }
+          }
+          if (!seenBy.empty()) {
+            it->second = fmt::format(
+                "item kinds \"{}\" and \"{}\" look alike from the play camera with {} "
+                "(silhouette overlap {:.2f}, colour difference {:.3f})",
+                key.first, key.second, fmt::join(seenBy, ", "), closest.overlap,
+                closest.colourDifference);
+          }
+        }
+        if (!it->second.empty()) report(fmt::format("Levels[{}]", i), it->second);
+      }
+    }
+  }
 }

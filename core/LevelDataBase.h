@@ -135,6 +135,11 @@ class LevelDataBase {
     size_t count = 0;
     std::string problem;
   };
+  // Reports (`report(MEMBER, PROBLEM)`) each pair of kinds one level holds that look alike from
+  // the play camera with normal vision or a simulated dichromacy (likeness::Likeness).
+  void ReportLookAlikes(
+      const std::filesystem::path& contentRoot,
+      const std::function<void(const std::string&, const std::string&)>& report) const;
   // Validate, with the places (nothing: not checked) from `tutorialPlaces`, asked for only when
   // a tutorial level needs them.
   std::vector<Problem> Check(

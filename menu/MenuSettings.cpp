@@ -1,6 +1,7 @@
 #include "menu/MenuSettings.h"
 
 #include "core/Core.h"
+#include "core/ItemPrefab.h"
 #include "host/AudioSource.h"
 #include "host/Input.h"
 #include "host/SceneObject.h"
@@ -58,6 +59,12 @@ void MenuSettings::OnSfxButtonClick() {
   Refresh();
 }
 
+void MenuSettings::OnColorBlindAssistClick() {
+  PlayClick();
+  ItemPrefab::SetColorBlindAssist(!ItemPrefab::ColorBlindAssist());
+  Refresh();
+}
+
 bool MenuSettings::OnBackKey() {
   if (!IsShowing()) return false;
   OnCloseClick();
@@ -73,4 +80,8 @@ void MenuSettings::Refresh() const {
     _musicButtonImage->SetSpriteName(MusicManager::MusicIsMuted() ? _offSprite : _onSprite);
   if (_sfxButtonImage != nullptr)
     _sfxButtonImage->SetSpriteName(MusicManager::SfxIsMuted() ? _offSprite : _onSprite);
+  if (_colorBlindAssistButtonImage != nullptr) {
+    _colorBlindAssistButtonImage->SetSpriteName(ItemPrefab::ColorBlindAssist() ? _onSprite
+                                                                               : _offSprite);
+  }
 }

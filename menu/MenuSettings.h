@@ -11,8 +11,9 @@ class SceneObject;
 class UIImage;
 }  // namespace host
 
-// The menu's settings: a button that opens a page with two switches, music and sound effects,
-// which flip the stored mute switches and apply them to the mixer at once; the page's close
+// The menu's settings: a button that opens a page with three switches: music and sound
+// effects, which flip the stored mute switches and apply them to the mixer at once, and the
+// colour-blind aid (a symbol on every item, from the next level on); the page's close
 // button plays its closing animation and brings the button back. While the page shows, the
 // level map takes no input (IsShowing).
 class MenuSettings : public host::Behaviour {
@@ -24,14 +25,16 @@ class MenuSettings : public host::Behaviour {
   host::AudioSource* _clickSfx = nullptr;
   host::UIImage* _musicButtonImage = nullptr;
   host::UIImage* _sfxButtonImage = nullptr;
+  host::UIImage* _colorBlindAssistButtonImage = nullptr;
   std::string _onSprite;   // a switch that lets its sound through
-  std::string _offSprite;  // a muted one
+  std::string _offSprite;  // a muted one, or the aid off
   bool cantClick = false;
 
   void OpenSettings();
   void OnCloseClick();
   void OnMusicButtonClick();
   void OnSfxButtonClick();
+  void OnColorBlindAssistClick();
   // Escape, or the phone's back button, on the open page: its close button. False when the
   // page is not open.
   bool OnBackKey();
@@ -43,6 +46,6 @@ class MenuSettings : public host::Behaviour {
 
  private:
   void PlayClick() const;
-  // The switches' images from the stored mute switches.
+  // The switches' images from the stored preferences.
   void Refresh() const;
 };

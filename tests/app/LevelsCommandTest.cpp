@@ -76,6 +76,21 @@ TEST(LevelsValidate, BrokenCatalogueGivesOneLinePerProblem) {
                    root + "/DataBases/Informations.json: missing member \"CLEAR_BOXES_PRICE\""}));
 }
 
+TEST(LevelsValidate, WarnsForTwoLookAlikeKindsInOneLevel) {
+  // Level 2 holds an apple and a tomato of the same recipe a shade of red apart; level 1 holds
+  // the apple alone with the star.
+  const std::string root = Fixture("levels-lookalike").string();
+  const ProgramRun run = RunPlumvale({"levels", "validate", "--content", root});
+  EXPECT_EQ(run.code, 1);
+  const Names lines = Lines(run.err);
+  ASSERT_EQ(lines.size(), 1u) << run.err;
+  EXPECT_TRUE(lines[0].starts_with(root + "/DataBases/Levels.json: Levels[1]: item kinds "
+                                          "\"apple\" and \"tomato\" look alike from the play "
+                                          "camera with normal vision, protanopia, deuteranopia, "
+                                          "tritanopia (silhouette overlap 1.00"))
+      << lines[0];
+}
+
 TEST(LevelsValidate, UnreadableCatalogueIsOneLine) {
   const std::string root = Fixture("levels-missing-member").string();
   const ProgramRun run = RunPlumvale({"levels", "validate", "--content", root});

@@ -1,15 +1,21 @@
 // The menu's settings page in the real scenes, pressed through the scripted pointer: opening and
 // closing (a second close during the closing animation does nothing), the two switches muting
-// their mixer group and redrawn from the stored switches, which survive a restart; and the music
-// the menu and a level ask for.
+// their mixer group and redrawn from the stored switches, which survive a restart, the
+// colour-blind aid; and the music the menu and a level ask for.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
+#include "core/GamePlay.h"
+#include "core/Item.h"
+#include "core/ItemPrefab.h"
+#include "core/ItemTemplate.h"
 #include "host/Animator.h"
 #include "host/AudioMixer.h"
 #include "host/AudioSource.h"
+#include "host/MeshRenderer.h"
+#include "host/PrefStore.h"
 #include "host/UIImage.h"
 #include "menu/MenuSettings.h"
 #include "pages/PageTestSupport.h"
@@ -152,6 +158,40 @@ INSTANTIATE_TEST_SUITE_P(
                                  MusicManager::SFX_PARAMETER, MusicManager::MUSIC_PARAMETER,
                                  "Music"}),
     testing_support::CaseName());
+
+// The colour-blind aid is stored, drawn from the store after a restart, and marks the items of
+// the next level with a symbol on their mesh; the collider keeps the kind's own shape.
+TEST_F(MenuSettingsTest, ColorBlindAssistMarksTheItemsOfTheNextLevel) {
+  UseCatalogue({game_test::MakeLevel("Level 1", 2, 2)});
+  BootToMenu(GameMode::Normal);
+  Open();
+  const std::string on = Settings()._onSprite;
+  const std::string off = Settings()._offSprite;
+  ASSERT_EQ(SpriteOf("ColorBlindAssist"), off) << "the aid starts off";
+
+  Press(Switch("ColorBlindAssist"));
+  EXPECT_EQ(host::Prefs::GetInt(ItemPrefab::COLOR_BLIND_ASSIST_KEY, -1), 1);
+  EXPECT_EQ(SpriteOf("ColorBlindAssist"), on);
+  EXPECT_EQ(SpriteOf("Music"), on) << "the other switches stay";
+
+  Restart();
+  Open();
+  EXPECT_EQ(SpriteOf("ColorBlindAssist"), on);
+
+  plumvale::StartLevelOnceMenuIsUp(1, GameMode::Normal);
+  ASSERT_TRUE(RunUntil([] {
+    return GamePlay::Instance() != nullptr && !GamePlay::Instance()->Matches.empty() &&
+           GamePlay::Instance()->Matches.front().Items.front().Get() != nullptr;
+  }));
+  const Item* item = GamePlay::Instance()->Matches.front().Items.front().Get();
+  const host::Mesh& shown = *item->GetObject().GetComponent<host::MeshRenderer>()->GetMesh();
+  // A copy is named after its kind, then its match and place ("apple-0-1").
+  const std::string& copyName = item->GetObject().Name();
+  const ItemTemplate& kind = ItemTemplate::Load(copyName.substr(0, copyName.find_first_of("-(")));
+  const host::Mesh plain = kind.BuildMesh();
+  EXPECT_GT(shown.positions.size(), plain.positions.size());
+  EXPECT_GT(shown.bounds.Max().y, plain.bounds.Max().y) << "the symbol lies on top";
+}
 
 TEST_F(MenuSettingsTest, MutedEffectsSilenceTheClickButNotTheMusic) {
   BootToMenu(GameMode::Normal);
