@@ -743,7 +743,7 @@ Harvest& BuildHarvest(host::Canvas& map) {
     h._timerObj = &timer;
     h._harvestButton = &press;
     h._coinText = &coins;
-    h._harvestPage = page;
+    h._harvestPage = p;
     h._harvestTimeSecond = data.FloatIn("HarvestTimeSecond", 0.0f, 86400.0f);
   });
   Harvest* h = &harvest;
@@ -815,12 +815,13 @@ StarChestMenu& BuildStarChest(host::Canvas& map) {
   page->_lightrect = &light.GetObject().GetTransform();
   page->_lightRotSpeed = pageData.FloatIn("LightRotSpeed", -3600.0f, 3600.0f);
   page->Hide();
+  StarChestMenuPage* chestPage = page;  // a lambda may not capture a structured binding in clang 14
 
   auto& menu = widget.AddConfigured<StarChestMenu>([&](StarChestMenu& m) {
     m._starChestCount = &progress;
     m._starBoardObj = &board;
     m._starOpenButtonObj = &open.GetObject();
-    m._page = page;
+    m._page = chestPage;
     m.RandomCoinMin = data.IntIn("RandomCoinMin", 0, 100000);
     m.RandomCoinMax = data.IntIn("RandomCoinMax", 0, 100000);
     m.PowerUpMin = data.IntIn("PowerUpMin", 0, 1000);
