@@ -29,6 +29,7 @@ namespace {
 // above everything.
 constexpr int WALLET_SORT_ORDER = 40;
 constexpr int CURTAIN_SORT_ORDER = 100;
+constexpr int32_t MAX_COIN_POOL = 1000;  // coin sprites made at start, the most in the air at once
 
 // The authored values of the wallet and the coin flights (scenes/Core.json, members "Wallet"
 // and "CoinFlights"; documented in data/scenes/Core.md).
@@ -69,8 +70,9 @@ WalletValues WalletValues::FromData(const host::DataReader& data) {
   values.counterSize = ReadVector2(wallet.Member("CounterSize"));
   if (!(values.counterSize.x > 0.0f && values.counterSize.y > 0.0f))
     wallet.Member("CounterSize").Fail("both sides must be above 0");
-  values.poolSize = flights.Int("PoolSize");
-  if (values.poolSize < 1) flights.Member("PoolSize").Fail("the pool needs at least one coin");
+  // Each coin of the pool is an object made at start: a count without a bound is memory without
+  // one.
+  values.poolSize = flights.IntIn("PoolSize", 1, MAX_COIN_POOL);
   values.coinSize = AtLeast(flights, "CoinSize", 1.0f);
   values.curveDepth = flights.Float("CurveDepth");
   values.spawnDelay = AtLeast(flights, "SpawnDelay", 0.0f);

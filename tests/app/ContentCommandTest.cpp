@@ -261,6 +261,14 @@ INSTANTIATE_TEST_SUITE_P(
                           [](host::Json& d) { d["Wallet"]["DefualValue"] = -5; });
                  },
                  "ROOT/scenes/Core.json: Wallet.DefualValue: a balance is never below 0", false},
+        SlipCase{"TwoBillionCoinSprites",
+                 [](const ShippedCopy& c) {
+                   c.Edit("scenes/Core.json",
+                          [](host::Json& d) { d["CoinFlights"]["PoolSize"] = 2000000000; });
+                 },
+                 "ROOT/scenes/Core.json: CoinFlights.PoolSize: expected an integer from 1 to 1000, "
+                 "got 2000000000",
+                 false},
         SlipCase{"IntroPageAlignOfANumber",
                  [](const ShippedCopy& c) {
                    c.Edit("scenes/Menu.json",
