@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/ItemTemplate.h"
+#include "host/Engine.h"
 #include "host/Math.h"
 
 namespace plumvale {
@@ -88,11 +89,17 @@ Look LookOf(const ItemTemplate& kind) {
   return look;
 }
 
+// Per engine, as the recipes are: kinds of the same name under another content root are
+// other kinds.
+struct KnownLikeness {
+  std::map<std::pair<std::string, std::string>, float> pairs;
+};
+
 }  // namespace
 
 float KindLikeness::Of(const std::string& a, const std::string& b) {
   // Kinds are compared for every tap of a simulated player: keep each pair's answer.
-  static std::map<std::pair<std::string, std::string>, float> known;
+  auto& known = host::Engine::Instance().State<KnownLikeness>().pairs;
   const auto key = a < b ? std::pair(a, b) : std::pair(b, a);
   if (const auto found = known.find(key); found != known.end()) return found->second;
   const Look first = LookOf(ItemTemplate::Load(a));

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "host/Engine.h"
 #include "host/Resources.h"
+#include "host/backends/Backends.h"
 #include "support/CaseNames.h"
 #include "support/TempDir.h"
 
@@ -33,6 +35,8 @@ class KindLikenessTest : public ::testing::TestWithParam<LikenessCase> {};
 
 TEST_P(KindLikenessTest, LooksAlikeOnlyWithANearColourAndTheSameBulk) {
   const testing_support::TempDir content;
+  // The answers are kept per engine.
+  host::Engine engine(host::EngineConfig{.dataDir = content / "data"}, host::HeadlessBackends());
   std::filesystem::create_directories(content / "items");
   // Names of their own: kinds are loaded once per name for the process.
   const std::string a = "likeness-" + GetParam().name + "-a";
