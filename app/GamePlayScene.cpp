@@ -86,6 +86,20 @@ GamePlayValues::Board ReadBoard(const host::DataReader& data) {
   };
 }
 
+DeckPicture::Look ReadDeck(const host::DataReader& data) {
+  DeckPicture::Look look{
+      .planks = data.IntIn("Planks", 1, 64),
+      .seamColor = data.Member("SeamColor").AsColor(),
+      .rimColor = data.Member("RimColor").AsColor(),
+      .rim = data.FloatIn("Rim", 0.0f, 10.0f),
+      .nearMargin = data.FloatIn("NearMargin", 0.0f, 100.0f),
+      .seam = data.FloatIn("Seam", 0.0f, 1.0f),
+  };
+  for (const host::DataReader& color : data.Array("PlankColors", 1, 16))
+    look.plankColors.push_back(color.AsColor());
+  return look;
+}
+
 void BuildCamera(const GamePlayValues::Camera& values) {
   auto& rig = host::CreateObject("CameraRig");
   rig.GetTransform().SetPosition(values.rigPosition);
@@ -166,6 +180,7 @@ GamePlayValues GamePlayValues::FromData(const host::DataReader& data) {
       .dragDistance = input.FloatIn("DragDistance", 0.0f, MAX_WORLD),
   };
   v.board = ReadBoard(data.Object("Board"));
+  v.deck = ReadDeck(data.Object("Deck"));
   const host::DataReader wind = data.Object("Wind");
   v.wind = Wind{.windSpeed = wind.FloatIn("WindSpeed", 0.0f, MAX_SPEED),
                 .turbulence = wind.FloatIn("Turbulence", 0.0f, 10.0f)};
@@ -179,6 +194,8 @@ void BuildGamePlayScene() {
 
   BuildCamera(values.camera);
   BuildBoard(values.board);
+  host::SceneObject& deck = host::CreateObject("DeckImage");
+  deck.AddComponent<DeckPicture>().Build(values.deck);
   const BoardParts board = BuildBoardParts(values.parts);
   host::Canvas& hud = BuildPlayHud();
   const StarParts stars = BuildStars(hud);
@@ -202,7 +219,7 @@ void BuildGamePlayScene() {
     g.Tutorial2Class_hand = tutorials.hand;
     g.PowerUpManager = &powerUps;
     g._tornado = &tornado;
-    // PENDING(board picture): DeckImage, the picture of the board shown in mode Normal.
+    g.DeckImage = &deck;
   });
 
   host::CreateObject("InputManager").AddConfigured<InputManager>([&](InputManager& m) {

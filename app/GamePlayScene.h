@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/BoardBuilders.h"
+#include "app/DeckPicture.h"
 #include "app/TornadoBuilder.h"
 #include "core/CameraManager.h"
 #include "host/Color.h"
@@ -58,6 +59,7 @@ struct GamePlayValues {
   Camera camera;
   Input input;
   Board board;
+  DeckPicture::Look deck;  // the board picture of mode Normal
   Wind wind;
   BoardValues parts;  // sections "Hole" and "Slots"
   TornadoValues tornado;

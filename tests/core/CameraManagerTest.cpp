@@ -13,6 +13,7 @@
 
 #include "GameTestSupport.h"
 #include "core/Environment.h"
+#include "core/GamePlay.h"
 #include "host/Camera.h"
 #include "host/Collider.h"
 #include "host/Geometry.h"
@@ -359,6 +360,30 @@ TEST_P(CameraFitTest, TheDropRegionLiesOnTheBoard) {
   EXPECT_GE(nearZ, ground.z - groundSize.z / 2.0f);
   EXPECT_LE(area.Max().x, ground.x + groundSize.x / 2.0f);
   EXPECT_GE(area.Min().x, ground.x - groundSize.x / 2.0f);
+}
+
+// The board picture of mode Normal lies under the whole play area and under the hole on its
+// near side, at every fit; mode Tripple hides it.
+TEST_P(CameraFitTest, TheDeckLiesUnderThePlayAreaInModeNormalOnly) {
+  ASSERT_NE(GamePlay::Instance(), nullptr);
+  const host::SceneObject* deck = GamePlay::Instance()->DeckImage;
+  ASSERT_NE(deck, nullptr);
+  ASSERT_EQ(deck->ActiveSelf(), GetParam().mode == GameMode::Normal);
+  if (GetParam().mode == GameMode::Tripple) return;
+  const auto expectUnder = [&](const char* when) {
+    const host::Bounds area = manager->AreaBound;
+    const host::Bounds rim =
+        Object("DeckRim").GetObject().GetComponent<host::MeshRenderer>()->WorldBounds();
+    EXPECT_LE(rim.Min().x, area.Min().x) << when;
+    EXPECT_GE(rim.Max().x, area.Max().x) << when;
+    EXPECT_GE(rim.Max().z, area.Max().z) << when;
+    EXPECT_LE(rim.Min().z, BoardPart().Min().z) << when << ": under the hole";
+    EXPECT_LT(rim.Max().y, 0.1f) << when << ": flat on the board";
+  };
+  expectUnder("first fit");
+  host::Screen::SetSize(GetParam().height, GetParam().width);
+  Frames(1);
+  expectUnder("turned");
 }
 
 // In debug mode the camera is fitted every frame, and the walls follow each fit.
