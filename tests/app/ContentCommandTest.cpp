@@ -206,6 +206,14 @@ INSTANTIATE_TEST_SUITE_P(
             "ROOT/scenes/GamePlay.json: Slots.SlotCount: expected an integer from 7 to 32, got "
             "1000000",
             false},
+        SlipCase{"ABillionDeckPlanks",
+                 [](const ShippedCopy& c) {
+                   c.Edit("scenes/GamePlay.json",
+                          [](host::Json& d) { d["Deck"]["Planks"] = 1000000000; });
+                 },
+                 "ROOT/scenes/GamePlay.json: Deck.Planks: expected an integer from 1 to 64, got "
+                 "1000000000",
+                 false},
         SlipCase{"AThousandSceneryChunks",
                  [](const ShippedCopy& c) {
                    c.Edit("scenes/Menu.json",
