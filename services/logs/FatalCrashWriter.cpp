@@ -1,5 +1,6 @@
 #include "services/logs/FatalCrashWriter.h"
 
+#include <errno.h>  // program_invocation_short_name
 #include <execinfo.h>
 #include <fcntl.h>
 #include <link.h>
@@ -280,10 +281,10 @@ int CollectModule(dl_phdr_info* info, size_t, void*) {
   Module& module = g_prepared.modules[g_prepared.moduleCount++];
   module.begin = info->dlpi_addr;
   module.end = info->dlpi_addr + end;
-  // The main program has an empty name; names are kept to their last part, JSON-safe.
+  // The program itself has an empty name here; names are kept to their last part, JSON-safe.
   std::string name = info->dlpi_name != nullptr && info->dlpi_name[0] != '\0'
                          ? std::filesystem::path(info->dlpi_name).filename().string()
-                         : std::string("main");
+                         : std::string(program_invocation_short_name);
   name = JsonText(name);
   name = name.substr(1, name.size() - 2);
   std::strncpy(module.name, name.c_str(), sizeof module.name - 1);
