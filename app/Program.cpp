@@ -23,7 +23,7 @@
 #include "host/backends/Backends.h"
 #include "host/backends/sdl_gl/Desktop.h"
 #include "services/ServiceStartup.h"
-#include "services/logs/DiagnosticsSetup.h"
+#include "services/logs/DiagnosticsFeatures.h"
 
 namespace plumvale {
 namespace {

@@ -16,7 +16,7 @@
 #include "host/Files.h"
 #include "host/Json.h"
 #include "services/ServicesFixture.h"
-#include "services/logs/DiagnosticsSetup.h"
+#include "services/logs/DiagnosticsFeatures.h"
 #include "services/logs/ErrorLog.h"
 #include "support/TempDir.h"
 

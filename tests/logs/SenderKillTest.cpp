@@ -20,7 +20,7 @@
 #include "host/backends/Backends.h"
 #include "logs/LogsFixture.h"
 #include "services/ServiceStartup.h"
-#include "services/logs/DiagnosticsSetup.h"
+#include "services/logs/DiagnosticsFeatures.h"
 #include "services/logs/ErrorLog.h"
 #include "services/logs/ErrorLogInfo.h"
 #include "support/ChildProgram.h"

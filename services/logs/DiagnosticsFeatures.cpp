@@ -1,4 +1,4 @@
-#include "services/logs/DiagnosticsSetup.h"
+#include "services/logs/DiagnosticsFeatures.h"
 
 #include <cstdlib>
 #include <string>
