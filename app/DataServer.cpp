@@ -44,8 +44,11 @@ host::Json ReportOf(const httplib::Params& fields) {
 }
 
 std::string IdentityOf(const host::Json& report) {
-  if (report.contains("reportKey") && report.contains("udid"))
-    return report["reportKey"].get<std::string>() + "/" + report["udid"].get<std::string>();
+  // The assets carry both items, empty when a caller did not fill them: such a report is known
+  // by its whole form.
+  const std::string key = report.value("reportKey", std::string());
+  const std::string udid = report.value("udid", std::string());
+  if (!key.empty() && !udid.empty()) return key + "/" + udid;
   return BrindleGames::StringExtension::ToMD5(report.dump());
 }
 

@@ -12,7 +12,7 @@ namespace plumvale {
 //   SubmitErrorLogService, SubmitCrashLogService  a report: its form (less "hash" and
 //       "publicKey") is appended as one JSON line to errors.jsonl or crashes.jsonl in the
 //       directory. A report sent again (its reply was lost) is stored once: it is known by its
-//       "reportKey" and "udid" fields when it has them, else by its whole form.
+//       "reportKey" and "udid" fields when both are filled, else by its whole form.
 //   LocationService  {"status":"ok","result":{"countryCode":C,"refreshDate":D}}
 // A signed asset (HashKey set) has its signature checked with the keys of the content's
 // config.json (and the environment); a wrong one gets 403 and "Error::403::Bad signature;;;".

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <optional>
@@ -106,6 +107,10 @@ void AddPlayOptions(CLI::App& app, PlayOptions& options) {
                  "development: start with the wall clock at this local time (\"YYYY-MM-DD HH:MM\")")
       ->check(
           [](const std::string& text) { return ParseClock(text) ? std::string() : CLOCK_FORMAT; });
+  app.add_option("--crash-at", options.crashAt,
+                 "development: crash (abort()) at frame FRAME, to see the crash report sent at "
+                 "the next start")
+      ->transform(WholeNumber<int64_t>(0));
   app.add_flag("--powerups", options.botPowerUps,
                "development: with --bot, the bot presses the power-up buttons as `sim "
                "--powerups` does");
@@ -167,6 +172,7 @@ int Session::Run() {
   for (int64_t i = 0; (options_.frames < 0 || i < options_.frames) && !engine_.QuitRequested() &&
                       !engine_.DataErrorCaught();
        ++i) {
+    if (options_.crashAt && i == *options_.crashAt) std::abort();
     const float seconds = NextFrame();
     if (bot) bot->Step();
     PressDueButtons(i);

@@ -43,6 +43,8 @@ struct PlayOptions {
   // Development aid: "YYYY-MM-DD HH:MM", the local time the wall clock reads at the start; it
   // runs on from there (the plant field's yield follows it).
   std::optional<std::string> clock;
+  // Development aid: the program calls abort() before this frame, as a crash would end it.
+  std::optional<int64_t> crashAt;
 };
 
 // Adds --frames, --stats, --level, --mode, --size, --fullscreen, --mute and --screenshot, and
