@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/ItemTemplate.h"
+#include "host/Check.h"
 #include "host/Mesh.h"
 
 namespace likeness {
@@ -181,17 +182,42 @@ float ColourDifference(const Vec3& linearA, const Vec3& linearB) {
   return glm::length(OkLab(linearA) - OkLab(linearB));
 }
 
-TopView TopView::Of(const ItemTemplate& kind) {
-  const host::Mesh mesh = kind.BuildMesh();
+namespace {
+
+float TurnAngle(int32_t step) {
+  return 2.0f * host::PI * static_cast<float>(step) / TopView::ANGLE_STEPS;
+}
+
+TopView UnturnedOf(const host::Mesh& mesh, float scale) {
   TopView view;
-  for (int32_t step = 0; step < ANGLE_STEPS; ++step) {
-    const float angle = 2.0f * host::PI * static_cast<float>(step) / ANGLE_STEPS;
-    Rasterize(mesh, kind.Scale, angle, view.masks[step], step == 0 ? &view.colours : nullptr);
-  }
+  Rasterize(mesh, scale, TurnAngle(0), view.masks[0], &view.colours);
   for (Vision vision : ALL_VISIONS) {
     view.palettes[static_cast<size_t>(vision)] = PaletteOf(view.colours, vision);
   }
   return view;
+}
+
+void RasterizeTurns(const host::Mesh& mesh, float scale, TopView& view) {
+  for (int32_t step = 1; step < TopView::ANGLE_STEPS; ++step) {
+    Rasterize(mesh, scale, TurnAngle(step), view.masks[step], nullptr);
+  }
+}
+
+}  // namespace
+
+TopView TopView::Of(const ItemTemplate& kind) {
+  const host::Mesh mesh = kind.BuildMesh();
+  TopView view = UnturnedOf(mesh, kind.Scale);
+  RasterizeTurns(mesh, kind.Scale, view);
+  return view;
+}
+
+TopView TopView::Unturned(const ItemTemplate& kind) {
+  return UnturnedOf(kind.BuildMesh(), kind.Scale);
+}
+
+void TopView::AddTurns(const ItemTemplate& kind) {
+  if (!HasTurns()) RasterizeTurns(kind.BuildMesh(), kind.Scale, *this);
 }
 
 namespace {
@@ -230,6 +256,7 @@ float Transport(const std::vector<TopView::Shade>& from, const std::vector<TopVi
 }  // namespace
 
 float SilhouetteOverlap(const TopView& a, const TopView& b) {
+  if (!PLUMVALE_CHECK(b.HasTurns(), "the second view of an overlap needs its turns")) return 0.0f;
   float best = 0.0f;
   for (const std::vector<uint64_t>& turned : b.masks)
     best = std::max(best, Overlap(a.masks[0], turned));
