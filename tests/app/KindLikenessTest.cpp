@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "host/Engine.h"
@@ -34,6 +35,10 @@ struct LikenessCase {
   bool alike;
 };
 
+void PrintTo(const LikenessCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class KindLikenessTest : public ::testing::TestWithParam<LikenessCase> {};
 
 TEST_P(KindLikenessTest, LooksAlikeOnlyWithTheSameOutlineFromAboveAndANearColour) {
@@ -59,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LikenessCase{"same_ball_near_red", Recipe(BALL, RED), Recipe(BALL, "0.80, 0.10, 0.14"),
                      true},
-        LikenessCase{"same_ball_red_and_blue", Recipe(BALL, RED),
-                     Recipe(BALL, "0.10, 0.20, 0.85"), false},
+        LikenessCase{"same_ball_red_and_blue", Recipe(BALL, RED), Recipe(BALL, "0.10, 0.20, 0.85"),
+                     false},
         // Seen from above, an upright disc of the ball's radius is the same round outline.
         LikenessCase{"red_ball_and_red_disc", Recipe(BALL, RED),
                      Recipe(R"("shape": "cylinder", "radius": 0.4, "height": 0.2)", RED), true},
