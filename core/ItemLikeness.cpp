@@ -59,7 +59,7 @@ void Rasterize(const host::Mesh& mesh, float scale, float angle, std::vector<uin
   }
 
   std::vector<uint8_t> mask(static_cast<size_t>(GRID) * GRID, 0);
-  std::vector<float> height(mask.size(), -INFINITY);
+  std::vector<float> height(colours != nullptr ? mask.size() : 0, -INFINITY);
   std::vector<Vec3> top(colours != nullptr ? mask.size() : 0);
   for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
     const uint32_t i0 = mesh.indices[t], i1 = mesh.indices[t + 1], i2 = mesh.indices[t + 2];
@@ -78,17 +78,22 @@ void Rasterize(const host::Mesh& mesh, float scale, float angle, std::vector<uin
     for (int32_t z = z0; z <= z1; ++z) {
       for (int32_t x = x0; x <= x1; ++x) {
         const float px = x + 0.5f, pz = z + 0.5f;
-        // Barycentric weights; a cell centre on an edge belongs to either side.
-        const float w1 = ((px - a.x) * (d.z - a.z) - (d.x - a.x) * (pz - a.z)) / area;
-        const float w2 = ((b.x - a.x) * (pz - a.z) - (px - a.x) * (b.z - a.z)) / area;
+        // Barycentric weights; a cell centre on an edge belongs to either side. The signs of
+        // the numerators reject a cell before the divisions: most of the bounds lie outside.
+        const float n1 = (px - a.x) * (d.z - a.z) - (d.x - a.x) * (pz - a.z);
+        const float n2 = (b.x - a.x) * (pz - a.z) - (px - a.x) * (b.z - a.z);
+        if (area > 0.0f ? (n1 < 0.0f || n2 < 0.0f) : (n1 > 0.0f || n2 > 0.0f)) continue;
+        const float w1 = n1 / area;
+        const float w2 = n2 / area;
         const float w0 = 1.0f - w1 - w2;
         if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
         const size_t cell = static_cast<size_t>(z) * GRID + x;
-        const float y = w0 * a.y + w1 * b.y + w2 * d.y;
         mask[cell] = 1;
+        if (colours == nullptr) continue;  // the outline alone
+        const float y = w0 * a.y + w1 * b.y + w2 * d.y;
         if (y > height[cell]) {
           height[cell] = y;
-          if (colours != nullptr) top[cell] = colour;
+          top[cell] = colour;
         }
       }
     }
