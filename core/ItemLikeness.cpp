@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/ItemTemplate.h"
+#include "host/Check.h"
 #include "host/Mesh.h"
 
 namespace likeness {
@@ -58,7 +59,7 @@ void Rasterize(const host::Mesh& mesh, float scale, float angle, std::vector<uin
   }
 
   std::vector<uint8_t> mask(static_cast<size_t>(GRID) * GRID, 0);
-  std::vector<float> height(mask.size(), -INFINITY);
+  std::vector<float> height(colours != nullptr ? mask.size() : 0, -INFINITY);
   std::vector<Vec3> top(colours != nullptr ? mask.size() : 0);
   for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
     const uint32_t i0 = mesh.indices[t], i1 = mesh.indices[t + 1], i2 = mesh.indices[t + 2];
@@ -77,17 +78,22 @@ void Rasterize(const host::Mesh& mesh, float scale, float angle, std::vector<uin
     for (int32_t z = z0; z <= z1; ++z) {
       for (int32_t x = x0; x <= x1; ++x) {
         const float px = x + 0.5f, pz = z + 0.5f;
-        // Barycentric weights; a cell centre on an edge belongs to either side.
-        const float w1 = ((px - a.x) * (d.z - a.z) - (d.x - a.x) * (pz - a.z)) / area;
-        const float w2 = ((b.x - a.x) * (pz - a.z) - (px - a.x) * (b.z - a.z)) / area;
+        // Barycentric weights; a cell centre on an edge belongs to either side. The signs of
+        // the numerators reject a cell before the divisions: most of the bounds lie outside.
+        const float n1 = (px - a.x) * (d.z - a.z) - (d.x - a.x) * (pz - a.z);
+        const float n2 = (b.x - a.x) * (pz - a.z) - (px - a.x) * (b.z - a.z);
+        if (area > 0.0f ? (n1 < 0.0f || n2 < 0.0f) : (n1 > 0.0f || n2 > 0.0f)) continue;
+        const float w1 = n1 / area;
+        const float w2 = n2 / area;
         const float w0 = 1.0f - w1 - w2;
         if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
         const size_t cell = static_cast<size_t>(z) * GRID + x;
-        const float y = w0 * a.y + w1 * b.y + w2 * d.y;
         mask[cell] = 1;
+        if (colours == nullptr) continue;  // the outline alone
+        const float y = w0 * a.y + w1 * b.y + w2 * d.y;
         if (y > height[cell]) {
           height[cell] = y;
-          if (colours != nullptr) top[cell] = colour;
+          top[cell] = colour;
         }
       }
     }
@@ -181,17 +187,42 @@ float ColourDifference(const Vec3& linearA, const Vec3& linearB) {
   return glm::length(OkLab(linearA) - OkLab(linearB));
 }
 
-TopView TopView::Of(const ItemTemplate& kind) {
-  const host::Mesh mesh = kind.BuildMesh();
+namespace {
+
+float TurnAngle(int32_t step) {
+  return 2.0f * host::PI * static_cast<float>(step) / TopView::ANGLE_STEPS;
+}
+
+TopView UnturnedOf(const host::Mesh& mesh, float scale) {
   TopView view;
-  for (int32_t step = 0; step < ANGLE_STEPS; ++step) {
-    const float angle = 2.0f * host::PI * static_cast<float>(step) / ANGLE_STEPS;
-    Rasterize(mesh, kind.Scale, angle, view.masks[step], step == 0 ? &view.colours : nullptr);
-  }
+  Rasterize(mesh, scale, TurnAngle(0), view.masks[0], &view.colours);
   for (Vision vision : ALL_VISIONS) {
     view.palettes[static_cast<size_t>(vision)] = PaletteOf(view.colours, vision);
   }
   return view;
+}
+
+void RasterizeTurns(const host::Mesh& mesh, float scale, TopView& view) {
+  for (int32_t step = 1; step < TopView::ANGLE_STEPS; ++step) {
+    Rasterize(mesh, scale, TurnAngle(step), view.masks[step], nullptr);
+  }
+}
+
+}  // namespace
+
+TopView TopView::Of(const ItemTemplate& kind) {
+  const host::Mesh mesh = kind.BuildMesh();
+  TopView view = UnturnedOf(mesh, kind.Scale);
+  RasterizeTurns(mesh, kind.Scale, view);
+  return view;
+}
+
+TopView TopView::Unturned(const ItemTemplate& kind) {
+  return UnturnedOf(kind.BuildMesh(), kind.Scale);
+}
+
+void TopView::AddTurns(const ItemTemplate& kind) {
+  if (!HasTurns()) RasterizeTurns(kind.BuildMesh(), kind.Scale, *this);
 }
 
 namespace {
@@ -230,6 +261,7 @@ float Transport(const std::vector<TopView::Shade>& from, const std::vector<TopVi
 }  // namespace
 
 float SilhouetteOverlap(const TopView& a, const TopView& b) {
+  if (!PLUMVALE_CHECK(b.HasTurns(), "the second view of an overlap needs its turns")) return 0.0f;
   float best = 0.0f;
   for (const std::vector<uint64_t>& turned : b.masks)
     best = std::max(best, Overlap(a.masks[0], turned));

@@ -38,7 +38,7 @@ struct TopView {
   static constexpr int32_t ANGLE_STEPS = 12;
 
   // Per turn, GRID * GRID cells, row-major by z, a bit each (64 to a word): set where the kind
-  // covers the cell.
+  // covers the cell. A view made Unturned has the first alone until AddTurns.
   std::array<std::vector<uint64_t>, ANGLE_STEPS> masks;
   // The colours of the unturned view's covered cells, linear RGB.
   std::vector<host::Vec3> colours;
@@ -46,6 +46,13 @@ struct TopView {
   // The kind's mesh scaled by its Scale, as the board shows it. Costs some milliseconds:
   // build one per kind and compare views.
   static TopView Of(const ItemTemplate& kind);
+  // The view without its turns, for a twelfth of the cost: its colours, and enough to be the
+  // first view of SilhouetteOverlap. For many kinds of which few pairs share colours, compare
+  // colours first and turn only the views an overlap needs.
+  static TopView Unturned(const ItemTemplate& kind);
+  // Draws the turns of a view made Unturned from `kind` (nothing when it has them).
+  void AddTurns(const ItemTemplate& kind);
+  bool HasTurns() const { return !masks.back().empty(); }
   // The colours seen from above, each with its share of the covered area.
   struct Shade {
     host::Vec3 linear{0.0f};
@@ -78,7 +85,8 @@ struct Likeness {
 };
 
 Likeness Compare(const TopView& a, const TopView& b, Vision vision);
-// The two halves of Compare: the overlap does not depend on the vision.
+// The two halves of Compare: the overlap does not depend on the vision. The overlap turns the
+// second view: it must have its turns.
 float SilhouetteOverlap(const TopView& a, const TopView& b);
 float ColourDifference(const TopView& a, const TopView& b, Vision vision);
 // The measure of two kinds (builds both views: for many pairs, keep the views).

@@ -1,11 +1,13 @@
-// The look-alike notion of the human player: kinds alike by construction (the same recipe in
-// a near colour) look alike; the same recipe in another colour, or another shape in the same
-// colour, does not; a kind is never its own look-alike.
+// The look-alike notion of the human player is the catalogue check's, seen from above: kinds of
+// the same outline from above in near colours look alike (a ball and a disc of its radius
+// included); another colour, another outline or another size does not; a kind is never its own
+// look-alike.
 #include "app/KindLikeness.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "host/Engine.h"
@@ -18,12 +20,14 @@ namespace {
 
 using plumvale::KindLikeness;
 
-// A one-part kind: `shape` ("sphere" or "box") in linear `colour`.
-std::string Recipe(const std::string& shape, const std::string& colour) {
-  const std::string size = shape == "box" ? R"("size": [0.7, 0.7, 0.7])" : R"("radius": 0.4)";
-  return R"({"parts": [{"shape": ")" + shape + R"(", )" + size + R"(, "color": [)" + colour +
+constexpr const char* RED = "0.86, 0.12, 0.14";
+
+// A one-part kind: `part` (its shape and size members) in linear `colour`.
+std::string Recipe(const std::string& part, const std::string& colour) {
+  return R"({"parts": [{)" + part + R"(, "color": [)" + colour +
          R"(]}], "scale": 1.5, "mass": 500, "drag": 0.5})";
 }
+const std::string BALL = R"("shape": "sphere", "radius": 0.4)";
 
 struct LikenessCase {
   std::string name;
@@ -31,9 +35,13 @@ struct LikenessCase {
   bool alike;
 };
 
+void PrintTo(const LikenessCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class KindLikenessTest : public ::testing::TestWithParam<LikenessCase> {};
 
-TEST_P(KindLikenessTest, LooksAlikeOnlyWithANearColourAndTheSameBulk) {
+TEST_P(KindLikenessTest, LooksAlikeOnlyWithTheSameOutlineFromAboveAndANearColour) {
   const testing_support::TempDir content;
   // The answers are kept per engine.
   host::Engine engine(host::EngineConfig{.dataDir = content / "data"}, host::HeadlessBackends());
@@ -45,23 +53,26 @@ TEST_P(KindLikenessTest, LooksAlikeOnlyWithANearColourAndTheSameBulk) {
   std::ofstream(content / "items" / (b + ".json")) << GetParam().second;
   const std::filesystem::path shipped = host::Resources::ContentRoot();
   host::Resources::SetContentRoot(content.Path());
-  EXPECT_EQ(KindLikeness::LookAlike(a, b), GetParam().alike) << KindLikeness::Of(a, b);
+  EXPECT_EQ(KindLikeness::LookAlike(a, b), GetParam().alike);
   EXPECT_EQ(KindLikeness::LookAlike(b, a), GetParam().alike);
   EXPECT_FALSE(KindLikeness::LookAlike(a, a));
-  EXPECT_FLOAT_EQ(KindLikeness::Of(a, a), 1.0f);
   host::Resources::SetContentRoot(shipped);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, KindLikenessTest,
-    ::testing::Values(LikenessCase{"same_ball_near_red", Recipe("sphere", "0.86, 0.12, 0.14"),
-                                   Recipe("sphere", "0.80, 0.10, 0.14"), true},
-                      LikenessCase{"same_ball_red_and_blue", Recipe("sphere", "0.86, 0.12, 0.14"),
-                                   Recipe("sphere", "0.10, 0.20, 0.85"), false},
-                      LikenessCase{"red_ball_and_red_box", Recipe("sphere", "0.86, 0.12, 0.14"),
-                                   Recipe("box", "0.80, 0.10, 0.14"), false},
-                      LikenessCase{"same_box_yellow_and_green", Recipe("box", "0.99, 0.84, 0.12"),
-                                   Recipe("box", "0.10, 0.60, 0.15"), false}),
+    ::testing::Values(
+        LikenessCase{"same_ball_near_red", Recipe(BALL, RED), Recipe(BALL, "0.80, 0.10, 0.14"),
+                     true},
+        LikenessCase{"same_ball_red_and_blue", Recipe(BALL, RED), Recipe(BALL, "0.10, 0.20, 0.85"),
+                     false},
+        // Seen from above, an upright disc of the ball's radius is the same round outline.
+        LikenessCase{"red_ball_and_red_disc", Recipe(BALL, RED),
+                     Recipe(R"("shape": "cylinder", "radius": 0.4, "height": 0.2)", RED), true},
+        LikenessCase{"red_ball_and_red_bar", Recipe(BALL, RED),
+                     Recipe(R"("shape": "box", "size": [1.6, 0.3, 0.3])", RED), false},
+        LikenessCase{"red_ball_and_a_larger_one", Recipe(BALL, RED),
+                     Recipe(R"("shape": "sphere", "radius": 0.6)", RED), false}),
     testing_support::CaseName());
 
 }  // namespace

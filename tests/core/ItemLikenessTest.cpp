@@ -103,6 +103,22 @@ TEST(Likeness, SameRecipeOverlapsWholly) {
   EXPECT_GT(measure.colourDifference, 0.2f);
 }
 
+// A view made without its turns and turned later is the view made whole: a caller comparing
+// colours first gets the measure of CompareKinds.
+TEST(Likeness, AViewTurnedLaterIsTheWholeView) {
+  const ItemTemplate bar = Kind({Bar(RED, 30.0f)});
+  const likeness::TopView whole = likeness::TopView::Of(bar);
+  likeness::TopView later = likeness::TopView::Unturned(bar);
+  EXPECT_FALSE(later.HasTurns());
+  EXPECT_EQ(later.masks[0], whole.masks[0]);
+  EXPECT_EQ(later.colours.size(), whole.colours.size());
+  later.AddTurns(bar);
+  ASSERT_TRUE(later.HasTurns());
+  EXPECT_EQ(later.masks, whole.masks);
+  const likeness::TopView star = likeness::TopView::Of(Kind({Star(RED)}));
+  EXPECT_EQ(likeness::SilhouetteOverlap(star, later), likeness::SilhouetteOverlap(star, whole));
+}
+
 TEST(Likeness, TheViewIsFromAbove) {
   // A star standing in the x-y plane shows the camera its edge: 1 by 0.2, less its tips'
   // slant, not the 0.294 of its face.

@@ -419,14 +419,17 @@ TEST(ShippedCatalogue, Validates) {
   }
 }
 
-TEST(ShippedCatalogue, RisesFromATutorialOfThreeKindsToThirtyOrMore) {
+// The clock grows with the kinds a level holds, about two seconds an item, while a person's
+// search for each item grows with the items in view: past some twenty kinds a level outruns a
+// player (see the difficulty report), so the curve rises to about twenty and holds there.
+TEST(ShippedCatalogue, RisesFromATutorialOfThreeKindsToTwentyOrMore) {
   const LevelDataBase catalogue =
       LevelDataBase::FromFile(LevelDataBase::FileIn(catalog_test::ShippedContent()));
   ASSERT_GE(catalogue.Count(), 60);
   EXPECT_TRUE(catalogue.At(0).IsTutorial);
   EXPECT_EQ(catalogue.At(0).Items.size(), 3u);
   EXPECT_FALSE(catalogue.At(0).TrippleItems.empty());
-  EXPECT_GE(catalogue.Levels.back().Items.size(), 30u);
+  EXPECT_GE(catalogue.Levels.back().Items.size(), 20u);
 
   size_t hardest = 0;
   int breathers = 0;

@@ -1,5 +1,5 @@
-// The largest pile of the shipped catalogue comes to rest: a pile that keeps itself awake costs
-// a phone its battery and every frame the physics of ninety items.
+// A large pile of shipped kinds comes to rest: a pile that keeps itself awake costs a phone its
+// battery and every frame the physics of ninety items.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,12 +16,27 @@ class PileSleepTest : public game_test::GameTest, public ::testing::WithParamInt
   host::EngineConfig Config() const override {
     return host::EngineConfig{.dataDir = dataDir.Path(), .seed = GetParam()};
   }
+
+  // The thirty kinds in mode Tripple, ninety items, of the largest level the catalogue once
+  // held: more than any shipped level holds now, thin discs among them.
+  GamePlay& StartNinetyItemPile() {
+    LevelDataBase::Level level;
+    level.Name = "Level 1";
+    level.TrippleItems = {"key",    "top",      "apple",  "emerald",  "heart",      "lifebuoy",
+                          "brick",  "eggplant", "rocket", "teddy",    "yoyo",       "amethyst",
+                          "star",   "cherry",   "pawn",   "cupcake",  "pear",       "moon",
+                          "hammer", "shield",   "bow",    "icecream", "watermelon", "drum",
+                          "lemon",  "broccoli", "peach",  "car",      "sapphire",   "donut"};
+    level.Items = level.TrippleItems;
+    UseCatalogue({level});
+    return StartLevel(0, GameMode::Tripple, 0.0f);
+  }
 };
 
-// Seeds 1 and 2 once left a pile of level 52 (thin discs under others, turning about their
-// axis) awake for good.
-TEST_P(PileSleepTest, TheLargestTriplePileFallsAsleepWithinTwentySeconds) {
-  StartLevel(51, GameMode::Tripple, 0.0f);
+// Seeds 1 and 2 once left such a pile (thin discs under others, turning about their axis)
+// awake for good.
+TEST_P(PileSleepTest, ANinetyItemPileFallsAsleepWithinTwentySeconds) {
+  StartNinetyItemPile();
   ASSERT_EQ(engine->GetPhysics().GetStats().bodies, 90);
   Seconds(20.0f);
   EXPECT_EQ(engine->GetPhysics().GetStats().awakeBodies, 0);
@@ -30,7 +45,7 @@ TEST_P(PileSleepTest, TheLargestTriplePileFallsAsleepWithinTwentySeconds) {
 // Bodies sleep one by one: taking an item off a sleeping pile wakes what it held up and what
 // they knock, not every item that touches another, so the steps that follow cost what moves.
 TEST_P(PileSleepTest, TakingAnItemOffASleepingPileWakesOnlyItsNeighbourhood) {
-  GamePlay& session = StartLevel(51, GameMode::Tripple, 0.0f);
+  GamePlay& session = StartNinetyItemPile();
   Seconds(20.0f);
   ASSERT_EQ(engine->GetPhysics().GetStats().awakeBodies, 0);
   Item* top = nullptr;  // one a player sees, so one lying on others
