@@ -68,6 +68,9 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   void updateActivationState(btScalar timeStep) override;
 
  private:
+  bool FarApart(const btBroadphaseProxy& a, const btBroadphaseProxy& b,
+                btCollisionAlgorithm* algorithm);
+
   btCollisionDispatcher* dispatcher_;
   PairIndex pairs_;
   btAlignedObjectArray<btRigidBody*> awake_;
