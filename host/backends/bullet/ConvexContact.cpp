@@ -97,20 +97,25 @@ void ConvexContact::CreateFunc::Register(btCollisionDispatcher& dispatcher) {
   }
 }
 
-// The pose of the smaller shape in the frame of the larger one; `reach_` becomes the distance
-// from the smaller shape's origin to its farthest point.
+// The pose of the smaller shape in the frame of the larger one; `reach_` is the distance from
+// the smaller shape's origin to its farthest point. Which is smaller and how far it reaches are
+// found once per pair of shapes (a pair's shapes do not change under it, see the class).
 btTransform ConvexContact::Relative(const btCollisionObjectWrapper* a,
                                     const btCollisionObjectWrapper* b) {
-  btVector3 centreA, centreB;
-  btScalar radiusA, radiusB;
-  a->getCollisionShape()->getBoundingSphere(centreA, radiusA);
-  b->getCollisionShape()->getBoundingSphere(centreB, radiusB);
-  if (radiusB <= radiusA) {
-    reach_ = centreB.length() + radiusB;
-    return a->getWorldTransform().inverseTimes(b->getWorldTransform());
+  const btCollisionShape* shapeA = a->getCollisionShape();
+  const btCollisionShape* shapeB = b->getCollisionShape();
+  if (shapeA != sizedA_ || shapeB != sizedB_) {
+    btVector3 centreA, centreB;
+    btScalar radiusA, radiusB;
+    shapeA->getBoundingSphere(centreA, radiusA);
+    shapeB->getBoundingSphere(centreB, radiusB);
+    smallerIsB_ = radiusB <= radiusA;
+    reach_ = smallerIsB_ ? centreB.length() + radiusB : centreA.length() + radiusA;
+    sizedA_ = shapeA;
+    sizedB_ = shapeB;
   }
-  reach_ = centreA.length() + radiusA;
-  return b->getWorldTransform().inverseTimes(a->getWorldTransform());
+  return smallerIsB_ ? a->getWorldTransform().inverseTimes(b->getWorldTransform())
+                     : b->getWorldTransform().inverseTimes(a->getWorldTransform());
 }
 
 // The most any point of the smaller shape moved, relative to the larger one, since the query.
