@@ -9,9 +9,11 @@
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
+#include <optional>
 #include <utility>
 
 #include "host/Collider.h"
+#include "host/backends/bullet/HullSupport.h"
 
 namespace host::bullet {
 
@@ -47,8 +49,11 @@ void ConvexContact::processCollision(const btCollisionObjectWrapper* a,
   if (HullOnBoxFace(a, b, result, apart)) {
     if (before == 0 && manifold_->getNumContacts() == 0) gap_ = apart;
   } else {
-    const auto* shapeA = static_cast<const btConvexShape*>(a->getCollisionShape());
-    const auto* shapeB = static_cast<const btConvexShape*>(b->getCollisionShape());
+    std::optional<HullView> viewA, viewB;
+    const btConvexShape* shapeA =
+        &QueryShape(*static_cast<const btConvexShape*>(a->getCollisionShape()), viewA);
+    const btConvexShape* shapeB =
+        &QueryShape(*static_cast<const btConvexShape*>(b->getCollisionShape()), viewB);
     btVoronoiSimplexSolver simplex;
     btGjkPairDetector gjk(shapeA, shapeB, &simplex, solver_);
     btGjkPairDetector::ClosestPointInput input;

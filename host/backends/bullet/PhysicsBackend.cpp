@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 
 #include "host/Behaviour.h"
 #include "host/Collider.h"
@@ -16,6 +17,7 @@
 #include "host/TriggerVolume.h"
 #include "host/backends/bullet/BulletMath.h"
 #include "host/backends/bullet/HullShape.h"
+#include "host/backends/bullet/HullSupport.h"
 
 namespace host {
 
@@ -70,8 +72,11 @@ btDefaultCollisionConstructionInfo PoolSizes() {
 
 // Whether two convex shapes overlap, skins included. GJK's distance query leaves the skins
 // out, so shapes closer than their two skins overlap too; no penetration depth is needed.
-bool Touches(const btConvexShape& a, const btTransform& at, const btConvexShape& b,
+bool Touches(const btConvexShape& shapeA, const btTransform& at, const btConvexShape& shapeB,
              const btTransform& bt) {
+  std::optional<bullet::HullView> viewA, viewB;
+  const btConvexShape& a = bullet::QueryShape(shapeA, viewA);
+  const btConvexShape& b = bullet::QueryShape(shapeB, viewB);
   btGjkEpaSolver2::sResults result;
   const btVector3 guess = bt.getOrigin() - at.getOrigin();
   if (btGjkEpaSolver2::Distance(&a, at, &b, bt,
