@@ -966,6 +966,7 @@ PhysicsWorld::Stats PhysicsBackend::GetStats() const {
   stats.awakeBodies = static_cast<int32_t>(awake.size());
   stats.stepsSimulated = stepsSimulated;
   stats.stepsSkipped = stepsSkipped;
+  stats.contactQueries = world.Queries();
   return stats;
 }
 

@@ -136,6 +136,7 @@ void StepWorld::performDiscreteCollisionDetection() {
       if (pair == nullptr) continue;
       if (FarApart(*proxy, *partner, pair->m_algorithm)) continue;
       query(*pair, *dispatcher_, getDispatchInfo());
+      ++queries_;
       if (pair->m_algorithm == nullptr) continue;
       found_.resize(0);
       pair->m_algorithm->getAllContactManifolds(found_);
