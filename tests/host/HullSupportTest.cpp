@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -52,10 +53,18 @@ void PrintTo(const ScanCase& c, std::ostream* os) {
 
 class HullSupportScanTest : public ::testing::TestWithParam<ScanCase> {};
 
+// Over the points as they are and over their packed form.
 TEST_P(HullSupportScanTest, PicksThePointBulletsScanPicks) {
   const ScanCase& c = GetParam();
-  EXPECT_EQ(MaxDotIndex(c.points.data(), static_cast<int>(c.points.size()), c.direction),
-            BulletScan(c.points, c.direction));
+  const int expected = BulletScan(c.points, c.direction);
+  EXPECT_EQ(MaxDotIndex(c.points.data(), static_cast<int>(c.points.size()), c.direction), expected);
+  if (c.points.empty()) return;  // a packed hull has points
+  host::bullet::PackedHullShape packed;
+  for (const btVector3& p : c.points) packed.addPoint(p, false);
+  packed.Pack();
+  EXPECT_EQ(MaxDotIndex(packed.Coordinates(0), packed.Coordinates(1), packed.Coordinates(2),
+                        packed.Padded(), c.direction),
+            expected);
 }
 
 const float NAN_VALUE = std::numeric_limits<float>::quiet_NaN();
@@ -91,16 +100,16 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"ZeroDirection", CubeCorners(0.3f), btVector3(0, 0, 0)}),
     [](const auto& test) { return test.param.name; });
 
-// Hulls as the backend makes them (points on an ellipsoid, reduced and skinned), 3 to 64 points.
-btConvexHullShape MakeHull(int count, std::mt19937& random) {
+// Hulls as the backend makes them (points on an ellipsoid, skinned, packed), 3 to 64 points.
+std::unique_ptr<host::bullet::PackedHullShape> MakeHull(int count, std::mt19937& random) {
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
   std::vector<host::Vec3> points;
   for (int i = 0; i < count; ++i) {
     host::Vec3 p(unit(random), unit(random), unit(random));
     points.push_back(glm::normalize(p) * host::Vec3(0.45f, 0.35f, 0.3f));
   }
-  btConvexHullShape shape;
-  host::bullet::HullShape(points).Shape(host::Vec3(1.0f), 0.02f, shape);
+  auto shape = std::make_unique<host::bullet::PackedHullShape>();
+  host::bullet::HullShape(points).Shape(host::Vec3(1.0f), 0.02f, *shape);
   return shape;
 }
 
@@ -108,7 +117,8 @@ TEST(HullSupportTest, EveryDirectionGetsTheHullsOwnSupportPoint) {
   std::mt19937 random(11);
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
   for (const int count : {3, 4, 5, 7, 13, 32, 64}) {
-    const btConvexHullShape hull = MakeHull(count, random);
+    const auto made = MakeHull(count, random);
+    const btConvexHullShape& hull = *made;
     const HullView view(hull);
     for (int i = 0; i < 500; ++i) {
       // Axis directions too: they meet ties on flat faces.
@@ -138,8 +148,10 @@ TEST(HullSupportTest, ADistanceQueryOverViewsAnswersAsOverTheHulls) {
   btGjkEpaPenetrationDepthSolver penetration;
   int overlapping = 0;
   for (int i = 0; i < 200; ++i) {
-    const btConvexHullShape a = MakeHull(64, random);
-    const btConvexHullShape b = MakeHull(20, random);
+    const auto madeA = MakeHull(64, random);
+    const auto madeB = MakeHull(20, random);
+    const btConvexHullShape& a = *madeA;
+    const btConvexHullShape& b = *madeB;
     btGjkPairDetector::ClosestPointInput input;
     input.m_transformA = btTransform(btQuaternion(unit(random), unit(random), unit(random), 1.0f),
                                      btVector3(0, 0, 0));

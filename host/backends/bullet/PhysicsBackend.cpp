@@ -354,7 +354,7 @@ void PhysicsBackend::BuildShape(ColliderSlot& s) {
     }
     case Collider::Kind::Hull: {
       if (!s.hull) s.hull = PreparedHull(static_cast<const MeshCollider&>(c));
-      auto shape = std::make_unique<btConvexHullShape>();
+      auto shape = std::make_unique<bullet::PackedHullShape>();
       s.hull->Shape(s.scale, settings.margin, *shape);
       s.shape = std::move(shape);
       break;
@@ -731,10 +731,11 @@ void PhysicsBackend::Overlaps(TriggerSlot& t, std::vector<Collider*>& out) {
       t.shape->setMargin(0.0f);
       t.local.setOrigin(Bt(def.center * t.scale));
     } else {
-      auto hull = std::make_unique<btConvexHullShape>();
+      auto hull = std::make_unique<bullet::PackedHullShape>();
       for (const Vec3& p : t.points) hull->addPoint(Bt(p * t.scale), false);
       hull->recalcLocalAabb();
       hull->setMargin(0.0f);
+      hull->Pack();
       t.shape = std::move(hull);
     }
   }
