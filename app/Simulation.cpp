@@ -1,6 +1,7 @@
 #include "app/Simulation.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -39,6 +40,26 @@ int32_t Balance() {
   return CoinSystem::Instance() != nullptr ? CoinSystem::Instance()->Coin() : 0;
 }
 
+// The wallet's balance, read from the store only after the wallet stored one: a read is a
+// store transaction, which every frame of a run paid for.
+class WalletWatch {
+ public:
+  int32_t Balance() {
+    const CoinSystem* wallet = CoinSystem::Instance();
+    if (wallet != wallet_ || CoinSystem::Writes() != writes_) {
+      wallet_ = wallet;
+      writes_ = CoinSystem::Writes();
+      balance_ = wallet->Coin();
+    }
+    return balance_;
+  }
+
+ private:
+  const CoinSystem* wallet_ = nullptr;
+  uint64_t writes_ = 0;
+  int32_t balance_ = 0;
+};
+
 }  // namespace
 
 RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& settings) {
@@ -75,6 +96,7 @@ RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& sett
     bool played = false;   // the level's play scene has been up
     double leftAt = -1.0;  // game time the play scene went, -1 while it is up
     int32_t balance = -1;  // the wallet as last seen, -1 before the wallet exists
+    WalletWatch wallet;
     while (host::Time::TimeExact() < settings.maxSimulatedSeconds) {
       if (engine.DataErrorCaught()) break;
       const GamePlay* session = GamePlay::Instance();
@@ -98,7 +120,7 @@ RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& sett
         leftAt = host::Time::TimeExact();
       }
       if (CoinSystem::Instance() != nullptr) {
-        const int32_t now = Balance();
+        const int32_t now = wallet.Balance();
         if (balance >= 0 && now < balance)
           (played ? run.coinsSpent : run.coinsPaid) += balance - now;
         if (balance >= 0 && now > balance) run.coinsWon += now - balance;

@@ -67,7 +67,8 @@ class PhysicsWorld {
     int32_t awakeBodies = 0;      // after the last step
     int32_t staticColliders = 0;  // in the simulation
     int64_t stepsSimulated = 0;
-    int64_t stepsSkipped = 0;  // everything asleep and unchanged
+    int64_t stepsSkipped = 0;    // everything asleep and unchanged
+    int64_t contactQueries = 0;  // pairs of shapes the steps so far looked at closely
   };
   virtual Stats GetStats() const = 0;
 

@@ -41,6 +41,7 @@ int32_t CoinSystem::Coin() const {
 
 void CoinSystem::SetCoin(int32_t value) {
   host::Prefs::SetInt(COIN_PREFS_NAME, value);
+  ++_writes;
 }
 
 void CoinSystem::Add(int32_t value) {

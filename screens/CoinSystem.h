@@ -43,6 +43,9 @@ class CoinSystem : public host::Behaviour {
 
   int32_t Coin() const;
   void SetCoin(int32_t value);
+  // Balances stored by the counters of this process so far: a reader that polls the balance
+  // reads the store again only when this moved (the counter is the balance's only writer).
+  static uint64_t Writes() { return _writes; }
 
   // Credits coins; the balance saturates at the largest 32-bit value. A negative amount is a
   // caller's mistake: logged, and nothing changes.
@@ -78,6 +81,7 @@ class CoinSystem : public host::Behaviour {
   void FinishCount();
 
   static inline CoinSystem* _instance = nullptr;
+  static inline uint64_t _writes = 0;
 
   VisibilityState _currentState = VisibilityState::IsHidden;
   std::function<void(bool)> Use_onResult;

@@ -326,6 +326,44 @@ TEST_F(PhysicsTest, SleepingBodiesWakeOnForceAndWakeUp) {
   EXPECT_GT(body.Velocity().z, 0.5f);
 }
 
+// A block settling among sleeping neighbours a few centimetres off it is queried against what it
+// touches: the broadphase pairs it with every neighbour (its tree widens the boxes), but the
+// pairs whose boxes stay apart are looked at once, not at every step.
+TEST_F(PhysicsTest, NeighboursThatDoNotTouchAreNotQueriedAtEveryStep) {
+  StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  std::vector<Vec3> cube;  // 0.4 m blocks: they land flat and stay where they land
+  for (int i = 0; i < 8; ++i) {
+    cube.emplace_back(i & 1 ? 0.2f : -0.2f, i & 2 ? 0.2f : -0.2f, i & 4 ? 0.2f : -0.2f);
+  }
+  const auto block = [&](const Vec3& at) -> host::Rigidbody& {
+    host::SceneObject& o = host::CreateObject("Block");
+    o.GetTransform().SetPosition(at);
+    o.AddComponent<host::MeshCollider>(host::MeshColliderDef{.points = cube});
+    return o.AddComponent<host::Rigidbody>(host::RigidbodyDef{.mass = 500.0f, .drag = 0.5f});
+  };
+  const float apart = 0.4f + 0.17f;  // centre to centre: 17 cm between the sides
+  std::vector<host::Rigidbody*> ring;
+  for (const Vec3& at :
+       {Vec3(apart, 0.2f, 0), Vec3(-apart, 0.2f, 0), Vec3(0, 0.2f, apart), Vec3(0, 0.2f, -apart)}) {
+    ring.push_back(&block(at));
+  }
+  Steps(200);
+  for (const host::Rigidbody* neighbour : ring) ASSERT_TRUE(neighbour->IsSleeping());
+  const int64_t before = engine_->GetPhysics().GetStats().contactQueries;
+  host::Rigidbody& dropped = block({0, 0.5f, 0});
+  int steps = 0;
+  while (!dropped.IsSleeping() && steps < 300) {
+    Steps(1);
+    ++steps;
+  }
+  ASSERT_TRUE(dropped.IsSleeping());
+  for (const host::Rigidbody* neighbour : ring) EXPECT_TRUE(neighbour->IsSleeping());
+  EXPECT_GT(steps, 30);  // it fell and settled for a while among its neighbours
+  // The floor at every step, each neighbour about once.
+  const int64_t queries = engine_->GetPhysics().GetStats().contactQueries - before;
+  EXPECT_LE(queries, steps + 2 * static_cast<int64_t>(ring.size()));
+}
+
 // The order in which a body and its colliders arrive does not matter, nor whether the
 // collider sits on a child object.
 struct AssemblyCase {

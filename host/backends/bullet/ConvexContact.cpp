@@ -9,9 +9,11 @@
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
+#include <optional>
 #include <utility>
 
 #include "host/Collider.h"
+#include "host/backends/bullet/HullSupport.h"
 
 namespace host::bullet {
 
@@ -47,8 +49,11 @@ void ConvexContact::processCollision(const btCollisionObjectWrapper* a,
   if (HullOnBoxFace(a, b, result, apart)) {
     if (before == 0 && manifold_->getNumContacts() == 0) gap_ = apart;
   } else {
-    const auto* shapeA = static_cast<const btConvexShape*>(a->getCollisionShape());
-    const auto* shapeB = static_cast<const btConvexShape*>(b->getCollisionShape());
+    std::optional<HullView> viewA, viewB;
+    const btConvexShape* shapeA =
+        &QueryShape(*static_cast<const btConvexShape*>(a->getCollisionShape()), viewA);
+    const btConvexShape* shapeB =
+        &QueryShape(*static_cast<const btConvexShape*>(b->getCollisionShape()), viewB);
     btVoronoiSimplexSolver simplex;
     btGjkPairDetector gjk(shapeA, shapeB, &simplex, solver_);
     btGjkPairDetector::ClosestPointInput input;
@@ -97,20 +102,25 @@ void ConvexContact::CreateFunc::Register(btCollisionDispatcher& dispatcher) {
   }
 }
 
-// The pose of the smaller shape in the frame of the larger one; `reach_` becomes the distance
-// from the smaller shape's origin to its farthest point.
+// The pose of the smaller shape in the frame of the larger one; `reach_` is the distance from
+// the smaller shape's origin to its farthest point. Which is smaller and how far it reaches are
+// found once per pair of shapes (a pair's shapes do not change under it, see the class).
 btTransform ConvexContact::Relative(const btCollisionObjectWrapper* a,
                                     const btCollisionObjectWrapper* b) {
-  btVector3 centreA, centreB;
-  btScalar radiusA, radiusB;
-  a->getCollisionShape()->getBoundingSphere(centreA, radiusA);
-  b->getCollisionShape()->getBoundingSphere(centreB, radiusB);
-  if (radiusB <= radiusA) {
-    reach_ = centreB.length() + radiusB;
-    return a->getWorldTransform().inverseTimes(b->getWorldTransform());
+  const btCollisionShape* shapeA = a->getCollisionShape();
+  const btCollisionShape* shapeB = b->getCollisionShape();
+  if (shapeA != sizedA_ || shapeB != sizedB_) {
+    btVector3 centreA, centreB;
+    btScalar radiusA, radiusB;
+    shapeA->getBoundingSphere(centreA, radiusA);
+    shapeB->getBoundingSphere(centreB, radiusB);
+    smallerIsB_ = radiusB <= radiusA;
+    reach_ = smallerIsB_ ? centreB.length() + radiusB : centreA.length() + radiusA;
+    sizedA_ = shapeA;
+    sizedB_ = shapeB;
   }
-  reach_ = centreA.length() + radiusA;
-  return b->getWorldTransform().inverseTimes(a->getWorldTransform());
+  return smallerIsB_ ? a->getWorldTransform().inverseTimes(b->getWorldTransform())
+                     : b->getWorldTransform().inverseTimes(a->getWorldTransform());
 }
 
 // The most any point of the smaller shape moved, relative to the larger one, since the query.

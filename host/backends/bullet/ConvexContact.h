@@ -5,6 +5,7 @@
 #include <LinearMath/btTransform.h>
 
 class btCollisionDispatcher;
+class btCollisionShape;
 class btConvexShape;
 class btConvexPenetrationDepthSolver;
 class btManifoldResult;
@@ -61,6 +62,9 @@ class ConvexContact final : public btActivatingCollisionAlgorithm {
   bool ownManifold_ = false;
   bool queried_ = false;
   btTransform queriedAt_;
+  const btCollisionShape* sizedA_ = nullptr;  // the shapes `reach_` and `smallerIsB_` are of
+  const btCollisionShape* sizedB_ = nullptr;
+  bool smallerIsB_ = true;
   btScalar reach_ = 0.0f;
   btScalar gap_ = 0.0f;  // m: how much further apart than a contact's reach, at the query
 };

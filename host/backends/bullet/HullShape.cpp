@@ -9,6 +9,7 @@
 
 #include "host/Collider.h"
 #include "host/backends/bullet/BulletMath.h"
+#include "host/backends/bullet/HullSupport.h"
 
 namespace host::bullet {
 namespace {
@@ -158,6 +159,7 @@ void HullShape::Shape(const Vec3& scale, float margin, btConvexHullShape& shape)
   shape.setMargin(CONVEX_DISTANCE_MARGIN);
   shape.recalcLocalAabb();
   shape.setMargin(skin);
+  if (PackedHullShape* packed = PackedHullShape::Of(shape)) packed->Pack();
 }
 
 }  // namespace host::bullet

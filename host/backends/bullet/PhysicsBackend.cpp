@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 
 #include "host/Behaviour.h"
 #include "host/Collider.h"
@@ -16,6 +17,7 @@
 #include "host/TriggerVolume.h"
 #include "host/backends/bullet/BulletMath.h"
 #include "host/backends/bullet/HullShape.h"
+#include "host/backends/bullet/HullSupport.h"
 
 namespace host {
 
@@ -70,8 +72,11 @@ btDefaultCollisionConstructionInfo PoolSizes() {
 
 // Whether two convex shapes overlap, skins included. GJK's distance query leaves the skins
 // out, so shapes closer than their two skins overlap too; no penetration depth is needed.
-bool Touches(const btConvexShape& a, const btTransform& at, const btConvexShape& b,
+bool Touches(const btConvexShape& shapeA, const btTransform& at, const btConvexShape& shapeB,
              const btTransform& bt) {
+  std::optional<bullet::HullView> viewA, viewB;
+  const btConvexShape& a = bullet::QueryShape(shapeA, viewA);
+  const btConvexShape& b = bullet::QueryShape(shapeB, viewB);
   btGjkEpaSolver2::sResults result;
   const btVector3 guess = bt.getOrigin() - at.getOrigin();
   if (btGjkEpaSolver2::Distance(&a, at, &b, bt,
@@ -349,7 +354,7 @@ void PhysicsBackend::BuildShape(ColliderSlot& s) {
     }
     case Collider::Kind::Hull: {
       if (!s.hull) s.hull = PreparedHull(static_cast<const MeshCollider&>(c));
-      auto shape = std::make_unique<btConvexHullShape>();
+      auto shape = std::make_unique<bullet::PackedHullShape>();
       s.hull->Shape(s.scale, settings.margin, *shape);
       s.shape = std::move(shape);
       break;
@@ -726,10 +731,11 @@ void PhysicsBackend::Overlaps(TriggerSlot& t, std::vector<Collider*>& out) {
       t.shape->setMargin(0.0f);
       t.local.setOrigin(Bt(def.center * t.scale));
     } else {
-      auto hull = std::make_unique<btConvexHullShape>();
+      auto hull = std::make_unique<bullet::PackedHullShape>();
       for (const Vec3& p : t.points) hull->addPoint(Bt(p * t.scale), false);
       hull->recalcLocalAabb();
       hull->setMargin(0.0f);
+      hull->Pack();
       t.shape = std::move(hull);
     }
   }
@@ -961,6 +967,7 @@ PhysicsWorld::Stats PhysicsBackend::GetStats() const {
   stats.awakeBodies = static_cast<int32_t>(awake.size());
   stats.stepsSimulated = stepsSimulated;
   stats.stepsSkipped = stepsSkipped;
+  stats.contactQueries = world.Queries();
   return stats;
 }
 

@@ -86,6 +86,37 @@ void StepWorld::WakeTouching(const btCollisionObject& object) {
   }
 }
 
+// Whether a pair whose last query found no contact still cannot have one, by its boxes alone,
+// so its query may be left out: the query would find nothing, and a pair without contacts
+// keeps no state a query would change but its own shortcuts (see ConvexContact).
+// The broadphase pairs proxies whose boxes, widened by the tree, overlap; in a pile that is
+// most neighbours, of which only a few touch, and the more layers the pile has the more
+// neighbours each body has. The proxies' own boxes are the shapes' boxes (skins included)
+// widened by gContactBreakingThreshold on every side, so boxes apart by `gap` put the skins at
+// least gap + 2 gContactBreakingThreshold apart: beyond the reach of every contact the pair's
+// manifolds keep. A pair not yet queried, or with no manifold yet, is queried as before.
+bool StepWorld::FarApart(const btBroadphaseProxy& a, const btBroadphaseProxy& b,
+                         btCollisionAlgorithm* algorithm) {
+  btScalar gap = 0.0f;
+  for (int axis = 0; axis < 3; ++axis) {
+    gap = btMax(
+        gap, btMax(a.m_aabbMin[axis] - b.m_aabbMax[axis], b.m_aabbMin[axis] - a.m_aabbMax[axis]));
+  }
+  if (gap <= 0.0f || algorithm == nullptr) return false;
+  btManifoldArray& manifolds = found_;
+  manifolds.resize(0);
+  algorithm->getAllContactManifolds(manifolds);
+  if (manifolds.size() == 0) return false;
+  const btScalar skins = gap + 2.0f * gContactBreakingThreshold;
+  for (int m = 0; m < manifolds.size(); ++m) {
+    const btPersistentManifold* manifold = manifolds[m];
+    if (manifold->getNumContacts() > 0 || manifold->getContactBreakingThreshold() >= skins) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void StepWorld::performDiscreteCollisionDetection() {
   updateAabbs();
   computeOverlappingPairs();
@@ -103,7 +134,9 @@ void StepWorld::performDiscreteCollisionDetection() {
       if (!dispatcher_->needsCollision(body, other)) continue;
       btBroadphasePair* pair = cache->findPair(proxy, partner);
       if (pair == nullptr) continue;
+      if (FarApart(*proxy, *partner, pair->m_algorithm)) continue;
       query(*pair, *dispatcher_, getDispatchInfo());
+      ++queries_;
       if (pair->m_algorithm == nullptr) continue;
       found_.resize(0);
       pair->m_algorithm->getAllContactManifolds(found_);

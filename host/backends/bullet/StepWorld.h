@@ -5,6 +5,8 @@
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
+#include <cstdint>
+
 #include "host/backends/bullet/PairIndex.h"
 
 namespace host::bullet {
@@ -50,6 +52,9 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   // on it or leans on it, when it is about to go or change.
   void WakeTouching(const btCollisionObject& object);
 
+  // Contact queries of pairs run by the steps so far.
+  int64_t Queries() const { return queries_; }
+
   // The moving bodies awake after the last step, in the world's order.
   const btAlignedObjectArray<btRigidBody*>& Awake() const { return awake_; }
 
@@ -68,6 +73,9 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   void updateActivationState(btScalar timeStep) override;
 
  private:
+  bool FarApart(const btBroadphaseProxy& a, const btBroadphaseProxy& b,
+                btCollisionAlgorithm* algorithm);
+
   btCollisionDispatcher* dispatcher_;
   PairIndex pairs_;
   btAlignedObjectArray<btRigidBody*> awake_;
@@ -75,6 +83,7 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   btManifoldArray queried_;  // the contacts of the pairs this step's queries visited
   btManifoldArray touches_;  // scratch: those the solve takes
   btManifoldArray found_;    // scratch: one pair's contacts
+  int64_t queries_ = 0;
 };
 
 }  // namespace host::bullet
