@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "app/AnalyticsCommand.h"
 #include "app/CommandLine.h"
 #include "app/ContentCommand.h"
 #include "app/DataServerCommand.h"
@@ -97,7 +98,8 @@ int RunProgram(int argc, char** argv) {
   const ContentCommand content(app, options.contentDir);
   const PrefsCommand prefs(app);
   const DataServerCommand dataServer(app, options.contentDir);
-  const SimCommand sim(app, options.contentDir, options.seed);
+  const SimCommand sim(app, options.contentDir, options.seed, options.dataDir);
+  const AnalyticsCommand analytics(app);
   app.require_subcommand(0, 1);
   try {
     app.parse(argc, argv);
@@ -115,6 +117,8 @@ int RunProgram(int argc, char** argv) {
     if (content.Parsed()) return content.Run(std::cout, std::cerr);
     if (sim.Parsed()) return sim.Run(std::cout, std::cerr);
     if (dataServer.Parsed()) return dataServer.Run(std::cout, std::cerr);
+    if (analytics.Parsed())
+      return analytics.Run(host::ResolveDataDir(AsPath(options.dataDir)), std::cout, std::cerr);
     if (prefs.Parsed())
       return prefs.Run(host::ResolveDataDir(AsPath(options.dataDir)), std::cout, std::cerr);
     return RunGame(options, play);

@@ -1,5 +1,10 @@
 #include "app/Simulation.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +19,7 @@
 #include "core/MainManager.h"
 #include "core/Scenes.h"
 #include "host/DataDir.h"
+#include "host/Files.h"
 #include "host/Engine.h"
 #include "host/Errors.h"
 #include "host/PrefStore.h"
@@ -22,6 +28,8 @@
 #include "host/Time.h"
 #include "host/backends/Backends.h"
 #include "screens/CoinSystem.h"
+#include "services/ServiceStartup.h"
+#include "services/analytics/JsonlClient.h"
 
 namespace plumvale {
 namespace {
@@ -29,6 +37,32 @@ namespace {
 constexpr float FRAME = 1.0f / 60.0f;
 // Seconds of game time on the menu after the level, for the reward's coins to land.
 constexpr double SETTLE_SECONDS = 2.0;
+
+// Appends every client file of `from` to the file of the same name in `into` (made when
+// missing), each under an exclusive lock, so that runs ending at once in other processes
+// never interleave their lines. A file that cannot be read or written is skipped.
+void AppendAnalytics(const std::filesystem::path& from, const std::filesystem::path& into) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(from, error)) return;
+  std::filesystem::create_directories(into, error);
+  for (const auto& entry : std::filesystem::directory_iterator(from, error)) {
+    if (!entry.is_regular_file(error)) continue;
+    const std::optional<std::string> text = host::Files::ReadText(entry.path());
+    if (!text || text->empty()) continue;
+    const int fd = ::open((into / entry.path().filename()).c_str(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) continue;
+    ::flock(fd, LOCK_EX);
+    for (size_t written = 0; written < text->size();) {
+      const ssize_t n = ::write(fd, text->data() + written, text->size() - written);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      written += static_cast<size_t>(n);
+    }
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+  }
+}
 
 bool Lost(GameState state) {
   return state == GameState::MaxMoves || state == GameState::OutOfTime ||
@@ -58,6 +92,7 @@ RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& sett
                                            .prefsDurability = host::PrefDurability::ThrowAway,
                                            .keepDataErrors = true},
                         host::HeadlessBackends());
+    const Brindle::ServiceStartup services(engine);  // as the program starts it
     // A player who has reached the level in this mode: the menu offers it (level 1: a new
     // player, whom the start-up scene sends straight into it).
     host::Prefs::SetInt(MainManager::CURRENT_MODE_KEY, static_cast<int32_t>(mode));
@@ -120,6 +155,9 @@ RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& sett
     run.simulatedSeconds = host::Time::TimeExact();
     dataError = engine.DataErrorCaught();
   }
+  if (settings.keepAnalyticsIn)
+    AppendAnalytics(dataDir.Path() / Brindle::Analytics::JsonlClient::DIRECTORY_NAME,
+                    *settings.keepAnalyticsIn / Brindle::Analytics::JsonlClient::DIRECTORY_NAME);
   if (dataError) throw host::DataError(*dataError);
   run.wallMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart)
