@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "host/Files.h"
 #include "host/Log.h"
 #include "host/Time.h"
 #include "services/SavefileManager.h"
@@ -70,8 +71,10 @@ void LogManager::RegisterLoadTimeStamp() {
 void LogManager::Load() {
   RegisterLoadTimeStamp();
   const int64_t now = TimeUtils::CurrentTimestamp();
+  // A first run has no file, which is no failure worth a line; a file that does not read is.
+  const bool exists = host::Files::Exists(SavefileManager::FilePath(PersistentFilename(), ""));
   const std::optional<host::Json> stored =
-      SavefileManager::LoadObject(PersistentFilename(), /*folder=*/"");
+      exists ? SavefileManager::LoadObject(PersistentFilename(), /*folder=*/"") : std::nullopt;
   Plumvale::AnalyticsData loaded;
   if (stored && stored->is_object()) {
     loaded = StoredAnalyticsData(*stored);

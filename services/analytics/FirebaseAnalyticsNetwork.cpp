@@ -4,6 +4,8 @@
 #include "services/ApplicationInfo.h"
 #include "services/BuildInfo.h"
 #include "services/Log.h"
+#include "services/consent/UserConsentManager.h"
+#include "services/location/LocationFeature.h"
 
 namespace Brindle {
 namespace Analytics {
@@ -27,6 +29,7 @@ void FirebaseAnalyticsNetwork::Init() {
   _Internal->OnInitialized.Add(this, &FirebaseAnalyticsNetwork::OnAnalyticsInitialized);
   _Internal->Init();
   if (optedOut_) OptOutClients();
+  UserConsent::UserConsentManager::AddGDPRCompliatProvider(this);
 }
 
 void FirebaseAnalyticsNetwork::OnAnalyticsInitialized() {
@@ -36,7 +39,7 @@ void FirebaseAnalyticsNetwork::OnAnalyticsInitialized() {
   _Internal->setUserId(udid);
   crashlytics_->SetUserId(udid);
   crashlytics_->SetCustomKey(DebugKey, BuildInfo::IsDebugBuild() ? "YES" : "NO");
-  crashlytics_->SetCustomKey(CountryKey, CurrentLocation ? CurrentLocation() : std::string());
+  crashlytics_->SetCustomKey(CountryKey, Location::LocationFeature::CurrentLocation());
   if (_CachedDimensions) {
     for (const auto& [name, value] : *_CachedDimensions) SetCustomDimension(name, value);
     _CachedDimensions.reset();

@@ -20,7 +20,8 @@ namespace Analytics {
 // its user id and keys and the cached dimensions, and the next event sends the cached ones
 // first, in the order they came, then itself. A client that never becomes ready would have it
 // cache without end, so the event cache keeps the newest MAX_CACHED_EVENTS. A refused consent
-// opts both clients out for the rest of the process. Main thread only.
+// opts both clients out for the rest of the process; Init registers the network with the
+// consent manager, which tells it the answer. Main thread only.
 class FirebaseAnalyticsNetwork : public AnalyticsNetwork, public UserConsent::IUserConsent {
  public:
   static constexpr const char* DebugKey = "Debug";
@@ -50,8 +51,6 @@ class FirebaseAnalyticsNetwork : public AnalyticsNetwork, public UserConsent::IU
   // The names of the game's custom dimensions by number; a number past them is sent as its
   // decimal digits.
   std::vector<std::string> DimensionNames;
-  // The country the crash reporter is told (the location service's answer, when there is one).
-  std::function<std::string()> CurrentLocation;
   // What the stand-in client answers to its dependency check (another answer tries the path
   // of a client that cannot start).
   FirebaseClient::DependencyStatus ClientAnswer = FirebaseClient::DependencyStatus::Available;

@@ -10,6 +10,7 @@
 
 #include "AnalyticsFixture.h"
 #include "services/BuildInfo.h"
+#include "services/consent/UserConsentManager.h"
 
 namespace {
 
@@ -118,6 +119,17 @@ TEST_F(FirebaseAnalyticsNetworkTest, ARefusedConsentDropsEventsForTheRestOfThePr
   Log("Later");
   EXPECT_EQ(Sent(), std::vector<std::string>{"Before"});
   EXPECT_FALSE(Calls("crashlytics", "setCrashlyticsCollectionEnabled").empty());
+}
+
+TEST_F(FirebaseAnalyticsNetworkTest, TheConsentManagersRefusalReachesIt) {
+  network.Init();
+  ASSERT_TRUE(BecomeReady());
+  Brindle::UserConsent::UserConsentManager::UpdateAcceptedCountryCodes("all");
+  Brindle::UserConsent::UserConsentManager::UpdateUserProvidedConsent(true);
+  Log("Consented");
+  Brindle::UserConsent::UserConsentManager::UpdateUserProvidedConsent(false);
+  Log("Refused");
+  EXPECT_EQ(Sent(), std::vector<std::string>{"Consented"});
 }
 
 TEST_F(FirebaseAnalyticsNetworkTest, ARefusalBeforeInitStillOptsOut) {

@@ -100,6 +100,7 @@ TEST_F(LogManagerTest, TheFirstRunIsCountedOnceAndTheSecondReadsIt) {
             R"("WatchedRVAdsCount":0,"WatchInterstitialAdsCount":0,"BannerAdsCount":0,)"
             R"("StartTime":1800000000})");
   EXPECT_EQ(TaggedCount("First_Launch"), 1u);
+  EXPECT_EQ(logs.Count(host::LogLevel::Error), 0u);  // no file is what a first run has
   NextRun();
   EXPECT_EQ(Log().AnalyticsData().SessionCount, 1);
   EXPECT_EQ(Log().AnalyticsData().FirstPlayedTimeStamp, FIRST_RUN);
