@@ -55,7 +55,8 @@ AttributeMap& AnalyticsHelper::AppendSessionTime(AttributeMap& data, int32_t ses
 
 AttributeMap& AnalyticsHelper::AppendDayOfPlaying(AttributeMap& data, const AnalyticsData& record,
                                                   int64_t now) {
-  return data.Set("day_of_playing", TimeUtils::DaysBetweenTimeStamps(record.FirstPlayedTimeStamp, now));
+  return data.Set("day_of_playing",
+                  TimeUtils::DaysBetweenTimeStamps(record.FirstPlayedTimeStamp, now));
 }
 
 AttributeMap& AnalyticsHelper::AppendAppActionType(AttributeMap& data, const std::string& type) {

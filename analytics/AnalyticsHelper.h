@@ -52,8 +52,7 @@ class AnalyticsHelper {
   static AnalyticsEvent CreateAppLaunchEvent(const Context& context, AppLaunchType type);
   static AnalyticsEvent CreateAppExitEvent(const Context& context, AppExitType type,
                                            int32_t screenState);
-  static AnalyticsEvent CreateTutorialStepEvent(const Context& context,
-                                                const std::string& stepName,
+  static AnalyticsEvent CreateTutorialStepEvent(const Context& context, const std::string& stepName,
                                                 const std::string& stepStatus);
   static AnalyticsEvent CreateTutorialEndEvent(const Context& context);
   // `parameters` only, without the common attributes.

@@ -96,7 +96,8 @@ AnalyticsReport AnalyticsReport::Read(const std::filesystem::path& dataDir) {
   const std::filesystem::path record = dataDir / LogManager::PersistentFilename();
   if (std::ifstream in(record); in) {
     try {
-      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string text((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
       const host::Json json = host::ParseJson(text, record.string());
       if (json.is_object()) {
         AnalyticsData data = StoredAnalyticsData(json);
@@ -154,7 +155,8 @@ std::vector<int32_t> AnalyticsReport::GaveUpMost(size_t count) const {
     const Level& y = levels.at(b);
     if (x.GaveUp() != y.GaveUp()) return x.GaveUp() > y.GaveUp();
     // The larger share first: x.gaveUp / x.started > y.gaveUp / y.started, in integers.
-    return static_cast<int64_t>(x.GaveUp()) * y.started > static_cast<int64_t>(y.GaveUp()) * x.started;
+    return static_cast<int64_t>(x.GaveUp()) * y.started >
+           static_cast<int64_t>(y.GaveUp()) * x.started;
   });
   if (order.size() > count) order.resize(count);
   return order;
@@ -184,15 +186,14 @@ void AnalyticsReport::Print(std::ostream& out, bool csv) const {
   out << fmt::format("events: {} from {}", events, eventsFile.string());
   if (skippedLines > 0) out << fmt::format(" ({} lines skipped)", skippedLines);
   out << "\n";
-  out << fmt::format(
-      "sessions: {} (first launches {}, returns from the background {}, exits {})\n", sessions,
-      firstLaunches, returns, exits);
+  out << fmt::format("sessions: {} (first launches {}, returns from the background {}, exits {})\n",
+                     sessions, firstLaunches, returns, exits);
   out << "\nlevel  started    won  gave_up  win_rate\n";
   for (const auto& [level, row] : levels) {
     const std::string rate =
         row.started > 0 ? fmt::format("{:.1f}%", 100.0 * row.won / row.started) : "-";
-    out << fmt::format("{:>5} {:>8} {:>6} {:>8} {:>9}\n", level, row.started, row.won,
-                       row.GaveUp(), rate);
+    out << fmt::format("{:>5} {:>8} {:>6} {:>8} {:>9}\n", level, row.started, row.won, row.GaveUp(),
+                       rate);
   }
   const std::vector<int32_t> most = GaveUpMost(5);
   out << "\ngave up most:";

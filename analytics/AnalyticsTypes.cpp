@@ -4,9 +4,9 @@ namespace Plumvale {
 
 const std::vector<std::string>& CustomDimensionTypeNames() {
   static const std::vector<std::string> names = {
-      "FlightDimension",         "Last_IsNoAdsUser",     "Last_DidOptInRemindMe",
-      "DayOfPlayingDimension",   "Last_ForcePlayDidAppear", "Last_EventGamePlayed",
-      "BoostPreference",         "Last_HasUnlockedBaseSkin"};
+      "FlightDimension",       "Last_IsNoAdsUser",        "Last_DidOptInRemindMe",
+      "DayOfPlayingDimension", "Last_ForcePlayDidAppear", "Last_EventGamePlayed",
+      "BoostPreference",       "Last_HasUnlockedBaseSkin"};
   return names;
 }
 

@@ -29,7 +29,8 @@ LogManager* LogManager::Instance() {
 }
 
 const std::string& LogManager::PersistentFilename() {
-  static const std::string name = BrindleGames::StringExtension::ToMD5("analytics_data").substr(0, 10);
+  static const std::string name =
+      BrindleGames::StringExtension::ToMD5("analytics_data").substr(0, 10);
   return name;
 }
 

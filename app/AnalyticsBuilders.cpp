@@ -30,7 +30,8 @@ constexpr size_t KEY_LENGTH = 32;
 bool IsAttributionKey(const std::string& key) {
   if (key.size() != KEY_LENGTH) return false;
   for (const char c : key) {
-    if (!std::isupper(static_cast<unsigned char>(c)) && !std::isdigit(static_cast<unsigned char>(c)))
+    if (!std::isupper(static_cast<unsigned char>(c)) &&
+        !std::isdigit(static_cast<unsigned char>(c)))
       return false;
   }
   return true;
@@ -111,7 +112,9 @@ void BuildAnalytics() {
   auto& logManager = log.AddConfigured<Plumvale::LogManager>([&](Plumvale::LogManager& l) {
     l.AnalyticsManager = &manager;
     l.UserLevel = [] { return LevelDataBase::Instance().CurrentLevel(); };
-    l.CoinBalance = [] { return CoinSystem::Instance() != nullptr ? CoinSystem::Instance()->Coin() : 0; };
+    l.CoinBalance = [] {
+      return CoinSystem::Instance() != nullptr ? CoinSystem::Instance()->Coin() : 0;
+    };
   });
   log.AddConfigured<BrindleGames::SingletonInstance>(
       [&](BrindleGames::SingletonInstance& s) { s._TargetInstance = &logManager; });

@@ -1,9 +1,9 @@
 #include "app/GameScenes.h"
 
 #include <string>
+#include "app/AnalyticsBuilders.h"
 #include "app/GamePlayScene.h"
 #include "app/MenuScene.h"
-#include "app/AnalyticsBuilders.h"
 #include "app/RunWideScreens.h"
 
 #include "core/Core.h"

@@ -42,7 +42,7 @@ class SimCommand {
   const std::optional<std::string>& contentDir_;
   const std::optional<uint64_t>& seed_;  // of the first run; none: 1
   const std::optional<std::string>& dataDir_;
-  std::string levels_ = "1-10";          // A-B, checked when parsed
+  std::string levels_ = "1-10";  // A-B, checked when parsed
   GameMode mode_ = GameMode::Tripple;
   int32_t runs_ = 1;
   Player player_ = Player::perfect;

@@ -21,13 +21,13 @@ const char* FirebaseClient::StatusName(DependencyStatus status) {
   return "UnavailableOther";
 }
 
-void FirebaseClient::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) const {
+void FirebaseClient::CheckAndFixDependenciesAsync(
+    std::function<void(DependencyStatus)> done) const {
   // The file's path is taken here, on the main thread, where the engine is known to exist.
-  host::Engine::Instance().Workers().Post(
-      [answer = answer_, file = file_, done = std::move(done)] {
-        file.Append("checkAndFixDependencies", {{"status", StatusName(answer)}});
-        done(answer);
-      });
+  host::Engine::Instance().Workers().Post([answer = answer_, file = file_, done = std::move(done)] {
+    file.Append("checkAndFixDependencies", {{"status", StatusName(answer)}});
+    done(answer);
+  });
 }
 
 void FirebaseClient::SetAnalyticsCollectionEnabled(bool enabled) const {
@@ -97,7 +97,8 @@ void TenjinClient::SetAppStoreType(AppStoreType type) {
 
 void TenjinClient::Connect(const std::optional<std::string>& deferredDeepLink) const {
   host::Json arguments = host::Json::object();
-  if (deferredDeepLink && !deferredDeepLink->empty()) arguments["deferredDeepLink"] = *deferredDeepLink;
+  if (deferredDeepLink && !deferredDeepLink->empty())
+    arguments["deferredDeepLink"] = *deferredDeepLink;
   file_.Append("connect", std::move(arguments));
 }
 

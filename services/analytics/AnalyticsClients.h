@@ -20,7 +20,12 @@ namespace Analytics {
 // The analytics client.
 class FirebaseClient {
  public:
-  enum class DependencyStatus { Available, UnavailableDisabled, UnavailableMissing, UnavailableOther };
+  enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableMissing,
+    UnavailableOther
+  };
   using Parameters = std::vector<std::pair<std::string, std::string>>;
 
   explicit FirebaseClient(DependencyStatus answer = DependencyStatus::Available)

@@ -27,7 +27,8 @@ void BRTenjinLogsUtil::OnApplicationPause(bool pauseStatus) {
 }
 
 void BRTenjinLogsUtil::UpdateUserDidProvideConsent(bool didProvideConsent) {
-  Log::Verbose("Tenjin", didProvideConsent ? "Tenjin Consent Opted In." : "Tenjin Consent Opted Out.",
+  Log::Verbose("Tenjin",
+               didProvideConsent ? "Tenjin Consent Opted In." : "Tenjin Consent Opted Out.",
                "green");
   if (!client_) client_ = TenjinClient::getInstance(apiKey_);
   if (didProvideConsent) {

@@ -25,7 +25,7 @@ class BRTenjinLogsUtil : public BRAnalyticsNetwork {
  private:
   void Connect(const std::string& deferredAppLink);
 
-  std::string apiKey_;  // never written out
+  std::string apiKey_;                    // never written out
   std::shared_ptr<TenjinClient> client_;  // none before Initialize
 };
 

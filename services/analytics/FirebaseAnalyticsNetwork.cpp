@@ -48,9 +48,8 @@ void FirebaseAnalyticsNetwork::OnAnalyticsInitialized() {
 
 void FirebaseAnalyticsNetwork::SetCustomDimension(int dimension, const std::string& value) {
   const bool named = dimension >= 0 && static_cast<size_t>(dimension) < DimensionNames.size();
-  SetCustomDimension(named ? DimensionNames[static_cast<size_t>(dimension)]
-                           : std::to_string(dimension),
-                     value);
+  SetCustomDimension(
+      named ? DimensionNames[static_cast<size_t>(dimension)] : std::to_string(dimension), value);
 }
 
 void FirebaseAnalyticsNetwork::SetCustomDimension(const std::string& name,

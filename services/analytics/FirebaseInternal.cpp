@@ -87,8 +87,7 @@ void AndroidFirebaseInternal::SetValueForKey(const std::string& value, const std
   if (_IsEnabled) client_.SetUserProperty(key, value);
 }
 
-void AndroidFirebaseInternal::SetCustomDimension(const std::string& value,
-                                                 const std::string& key) {
+void AndroidFirebaseInternal::SetCustomDimension(const std::string& value, const std::string& key) {
   if (_IsEnabled) client_.SetUserProperty(key, value);
 }
 

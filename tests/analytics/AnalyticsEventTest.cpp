@@ -9,9 +9,9 @@ using Brindle::Analytics::AttributeMap;
 
 TEST(AnalyticsEventTest, ItsTextNamesTheEventCategoryAndEntries) {
   EXPECT_EQ(AnalyticsEvent("A", "B", {{"k", 3}}).ToString(), "Name: A Category: B Data: k : 3");
-  EXPECT_EQ(AnalyticsEvent("A", "B", {{"k", std::string("x")}, {"e", {}}, {"n", int64_t{7}}})
-                .ToString(),
-            "Name: A Category: B Data: k : x; e : ; n : 7");
+  EXPECT_EQ(
+      AnalyticsEvent("A", "B", {{"k", std::string("x")}, {"e", {}}, {"n", int64_t{7}}}).ToString(),
+      "Name: A Category: B Data: k : x; e : ; n : 7");
   EXPECT_EQ(AnalyticsEvent("A", "B").ToString(), "Name: A Category: B Data: ");
 }
 

@@ -57,9 +57,10 @@ std::vector<std::string> Common(std::vector<std::string> more) {
   all.insert(all.end(), more.begin(), more.end());
   return all;
 }
-const std::vector<std::string> AD = {"network=ironSource", "state=fail", "value=0",
-                                     "error_string=ad_not_ready", "source=unknown", "count=4",
-                                     "is_idfa=True", "ad_fill_time=1.5", "ad_wait_time=0.25"};
+const std::vector<std::string> AD = {
+    "network=ironSource", "state=fail", "value=0",      "error_string=ad_not_ready",
+    "source=unknown",     "count=4",    "is_idfa=True", "ad_fill_time=1.5",
+    "ad_wait_time=0.25"};
 
 struct BuilderCase {
   const char* name;
@@ -81,7 +82,8 @@ TEST_P(AnalyticsHelperTest, BuildsItsNameCategoryAndAttributesInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Builders, AnalyticsHelperTest,
     ::testing::Values(
-        BuilderCase{"RewardedVideo", [] { return AnalyticsHelper::CreateRVAdEvent(Context(), Ad()); },
+        BuilderCase{"RewardedVideo",
+                    [] { return AnalyticsHelper::CreateRVAdEvent(Context(), Ad()); },
                     "LTV_Ad_Video", "Monetization", Common(AD)},
         BuilderCase{"Interstitial",
                     [] { return AnalyticsHelper::CreateInterstitialAdEvent(Context(), Ad()); },
@@ -104,44 +106,51 @@ INSTANTIATE_TEST_SUITE_P(
         BuilderCase{"FirstLaunch",
                     [] { return AnalyticsHelper::CreateFirstAppLaunchEvent(Context()); },
                     "First_Launch", "Heartbeat", COMMON},
-        BuilderCase{"FreshLaunch",
-                    [] { return AnalyticsHelper::CreateAppLaunchEvent(Context(), AppLaunchType::Fresh); },
-                    "App_Launch", "Heartbeat", Common({"app_launch_type=App Launch", "time_sec=7"})},
+        BuilderCase{
+            "FreshLaunch",
+            [] { return AnalyticsHelper::CreateAppLaunchEvent(Context(), AppLaunchType::Fresh); },
+            "App_Launch", "Heartbeat", Common({"app_launch_type=App Launch", "time_sec=7"})},
         BuilderCase{"Return",
                     [] {
                       return AnalyticsHelper::CreateAppLaunchEvent(Context(),
                                                                    AppLaunchType::Multitask);
                     },
                     "App_Launch", "Heartbeat", Common({"app_launch_type=Multitask", "time_sec=0"})},
-        BuilderCase{"QuitInPlay",
-                    [] {
-                      return AnalyticsHelper::CreateAppExitEvent(Context(), AppExitType::ForceQuit, 2);
-                    },
-                    "App_Exit", "Heartbeat",
-                    Common({"screen_state=game_screen", "app_launch_type=quit"})},
+        BuilderCase{
+            "QuitInPlay",
+            [] {
+              return AnalyticsHelper::CreateAppExitEvent(Context(), AppExitType::ForceQuit, 2);
+            },
+            "App_Exit", "Heartbeat", Common({"screen_state=game_screen", "app_launch_type=quit"})},
         BuilderCase{"BackgroundOnMenu",
                     [] {
-                      return AnalyticsHelper::CreateAppExitEvent(Context(), AppExitType::Multitask, 1);
+                      return AnalyticsHelper::CreateAppExitEvent(Context(), AppExitType::Multitask,
+                                                                 1);
                     },
                     "App_Exit", "Heartbeat",
                     Common({"screen_state=main_menu", "app_launch_type=multitask"})},
         BuilderCase{"ExitElsewhere",
                     [] {
-                      return AnalyticsHelper::CreateAppExitEvent(Context(), AppExitType::Multitask, 7);
+                      return AnalyticsHelper::CreateAppExitEvent(Context(), AppExitType::Multitask,
+                                                                 7);
                     },
                     "App_Exit", "Heartbeat",
                     Common({"screen_state=undefined", "app_launch_type=multitask"})},
-        BuilderCase{"TutorialStep",
-                    [] { return AnalyticsHelper::CreateTutorialStepEvent(Context(), "tap", "start"); },
-                    "Tutorial_Step", "Tutorial",
-                    Common({"tutorial_step=tap", "tutorial_status=start"})},
-        BuilderCase{"TutorialEnd", [] { return AnalyticsHelper::CreateTutorialEndEvent(Context()); },
+        BuilderCase{
+            "TutorialStep",
+            [] { return AnalyticsHelper::CreateTutorialStepEvent(Context(), "tap", "start"); },
+            "Tutorial_Step", "Tutorial", Common({"tutorial_step=tap", "tutorial_status=start"})},
+        BuilderCase{"TutorialEnd",
+                    [] { return AnalyticsHelper::CreateTutorialEndEvent(Context()); },
                     "Tutorial_End", "Tutorial", COMMON},
         BuilderCase{"Custom",
                     [] {
-                      return AnalyticsHelper::CreateCustomEvent("Mine", {{"a", 1}, {"b", std::string("x")}});
+                      return AnalyticsHelper::CreateCustomEvent(
+                          "Mine", {{"a", 1}, {"b", std::string("x")}});
                     },
-                    "Mine", "Custom", {"a=1", "b=x"}}),
+                    "Mine",
+                    "Custom",
+                    {"a=1", "b=x"}}),
     testing_support::CaseName());
 
 struct DayCase {

@@ -76,7 +76,8 @@ TEST_F(FirebaseAnalyticsNetworkTest, ANetworkThatNeverBecomesReadyKeepsOnlyTheNe
 TEST_F(FirebaseAnalyticsNetworkTest, AFailedDependencyCheckLeavesItNotReadyAndSaysWhy) {
   network.ClientAnswer = FirebaseClient::DependencyStatus::UnavailableOther;
   network.Init();
-  ASSERT_TRUE(FramesUntil([this] { return !Calls("firebase", "checkAndFixDependencies").empty(); }));
+  ASSERT_TRUE(
+      FramesUntil([this] { return !Calls("firebase", "checkAndFixDependencies").empty(); }));
   Frames(3);
   EXPECT_FALSE(network.IsInitialized());
   Log("Game_Start");
@@ -100,8 +101,8 @@ TEST_F(FirebaseAnalyticsNetworkTest, ADimensionSetTwiceBeforeReadinessIsSentOnce
     EXPECT_FALSE(properties.count(line["name"])) << line["name"] << " sent twice";
     properties[line["name"]] = line["value"];
   }
-  EXPECT_EQ(properties, (std::map<std::string, std::string>{{"Last_IsNoAdsUser", "yes"},
-                                                            {"9", "nine"}}));
+  EXPECT_EQ(properties,
+            (std::map<std::string, std::string>{{"Last_IsNoAdsUser", "yes"}, {"9", "nine"}}));
   EXPECT_EQ(Calls("firebase", "setUserId").size(), 1u);
   const auto keys = Calls("crashlytics", "setCustomKey");
   ASSERT_EQ(keys.size(), 2u);
@@ -158,9 +159,9 @@ TEST_F(FirebaseAnalyticsNetworkTest, BreadcrumbsBeforeReadinessAreLoggedFirstInO
   FirebaseAnalyticsNetwork::LogEvent(AnalyticsEvent("C", "Game"));
   std::vector<std::string> messages;
   for (const auto& line : Calls("crashlytics", "log")) messages.push_back(line["message"]);
-  EXPECT_EQ(messages, (std::vector<std::string>{"Name: A Category: Game Data: ",
-                                                "Name: B Category: Game Data: ",
-                                                "Name: C Category: Game Data: "}));
+  EXPECT_EQ(messages, (std::vector<std::string>{
+                          "Name: A Category: Game Data: ", "Name: B Category: Game Data: ",
+                          "Name: C Category: Game Data: "}));
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ constexpr int64_t FIRST_RUN = 1'800'000'000;  // unix seconds
 class LogManagerTest : public testing_support::AnalyticsTest {
  protected:
   void SetUp() override {
-    host::WallClock::SetFixedNow(std::chrono::system_clock::time_point(std::chrono::seconds(FIRST_RUN)));
+    host::WallClock::SetFixedNow(
+        std::chrono::system_clock::time_point(std::chrono::seconds(FIRST_RUN)));
     AnalyticsTest::SetUp();
     Build();
   }
