@@ -1,10 +1,5 @@
 #include "app/Simulation.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -39,8 +34,8 @@ constexpr float FRAME = 1.0f / 60.0f;
 constexpr double SETTLE_SECONDS = 2.0;
 
 // Appends every client file of `from` to the file of the same name in `into` (made when
-// missing), each under an exclusive lock, so that runs ending at once in other processes
-// never interleave their lines. A file that cannot be read or written is skipped.
+// missing), each whole, so that runs ending at once in other processes never interleave
+// their lines. A file that cannot be read or written is skipped.
 void AppendAnalytics(const std::filesystem::path& from, const std::filesystem::path& into) {
   std::error_code error;
   if (!std::filesystem::is_directory(from, error)) return;
@@ -49,18 +44,7 @@ void AppendAnalytics(const std::filesystem::path& from, const std::filesystem::p
     if (!entry.is_regular_file(error)) continue;
     const std::optional<std::string> text = host::Files::ReadText(entry.path());
     if (!text || text->empty()) continue;
-    const int fd = ::open((into / entry.path().filename()).c_str(),
-                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) continue;
-    ::flock(fd, LOCK_EX);
-    for (size_t written = 0; written < text->size();) {
-      const ssize_t n = ::write(fd, text->data() + written, text->size() - written);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      written += static_cast<size_t>(n);
-    }
-    ::flock(fd, LOCK_UN);
-    ::close(fd);
+    Brindle::Analytics::JsonlClient::AppendWhole(into / entry.path().filename(), *text);
   }
 }
 

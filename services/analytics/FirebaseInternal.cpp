@@ -1,7 +1,6 @@
 #include "services/analytics/FirebaseInternal.h"
 
 #include "host/Errors.h"
-#include "host/Log.h"
 #include "services/GlobalDispatcher.h"
 #include "services/Log.h"
 
@@ -41,8 +40,8 @@ void AndroidFirebaseInternal::Init() {
     (void)GlobalDispatcher::Dispatcher();
   } catch (const host::InvalidOperationError&) {
     // The answer would have no way to the main thread: the network stays not ready, as it
-    // does when the check fails.
-    host::Log::Warning("analytics client: no main-thread dispatcher; it will not become ready");
+    // does when the check fails. Only the tools' engines run without the service layer.
+    Log::Verbose(ToString(), "no main-thread dispatcher: the client will not become ready");
     return;
   }
   std::weak_ptr<AndroidFirebaseInternal> self = weak_from_this();

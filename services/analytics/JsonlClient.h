@@ -23,6 +23,11 @@ class JsonlClient {
   bool Append(std::string_view call, host::Json arguments = host::Json::object()) const;
   const std::filesystem::path& File() const { return file_; }
 
+  // Appends `text` to `file` (made when missing) in one locked append: another process that
+  // appends to the same file meanwhile adds its text before or after, never inside. True when
+  // the whole text was written.
+  static bool AppendWhole(const std::filesystem::path& file, std::string_view text);
+
   // DATA/analytics of the engine's data directory.
   static std::filesystem::path Directory();
   static constexpr const char* DIRECTORY_NAME = "analytics";
