@@ -171,7 +171,7 @@ void AnalyticsReport::Print(std::ostream& out, bool csv) const {
   }
   if (sessionLog) {
     out << fmt::format(
-        "session log: {} runs, first played {}, last {}; {} rewarded videos and {} "
+        "session log: run {}, first played {}, last {}; {} rewarded videos and {} "
         "interstitials watched\n",
         static_cast<int64_t>(sessionLog->SessionCount) + 1, Date(sessionLog->FirstPlayedTimeStamp),
         Date(sessionLog->LastPlayedTimeStamp), sessionLog->WatchedRVAdsCount,

@@ -67,7 +67,7 @@ TEST(AnalyticsReportTest, TheTextNamesWhereGivingUpIsMost) {
   EXPECT_NE(out.str().find("gave up most: level 3 (2 of 2 starts), level 2 (2 of 3 starts)"),
             std::string::npos)
       << out.str();
-  EXPECT_NE(out.str().find("session log: 2 runs, first played 2027-01-15 08:00:00 UTC"),
+  EXPECT_NE(out.str().find("session log: run 2, first played 2027-01-15 08:00:00 UTC"),
             std::string::npos)
       << out.str();
 }
