@@ -120,10 +120,12 @@ AnalyticsReport AnalyticsReport::Read(const std::filesystem::path& dataDir) {
     while (std::getline(in, line)) {
       if (line.empty()) continue;
       const host::Json json = host::Json::parse(line, nullptr, /*allow_exceptions=*/false);
-      if (!json.is_object() || json.value("call", "") != source.call) {
-        if (!json.is_object()) ++counted.skippedLines;
+      if (!json.is_object()) {
+        ++counted.skippedLines;
         continue;
       }
+      const auto call = json.find("call");
+      if (call == json.end() || !call->is_string() || *call != source.call) continue;
       const auto name = json.find("name");
       const auto attributes = json.find(source.attributes);
       if (name == json.end() || !name->is_string() || attributes == json.end() ||
