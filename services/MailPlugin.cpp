@@ -140,8 +140,9 @@ bool Open(const std::filesystem::path& file) {
   const int failure =
       posix_spawnp(&child, MailPlugin::OPENER, nullptr, nullptr, arguments.data(), environ);
   if (failure != 0) {
-    host::Log::Warning(fmt::format("{}: cannot start {}: {}", MailPlugin::LOG_TAG,
-                                   MailPlugin::OPENER, std::strerror(failure)));
+    host::Log::Warning(fmt::format("{}: cannot start {} ({}); the mail is in {}",
+                                   MailPlugin::LOG_TAG, MailPlugin::OPENER, std::strerror(failure),
+                                   path));
     return false;
   }
   std::thread([child] { waitpid(child, nullptr, 0); }).detach();

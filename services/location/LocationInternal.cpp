@@ -120,7 +120,9 @@ void LocationInternal::OnResponse(const Networking::ServiceRequestInfo& info) {
       Log::Verbose(*this, "Unreadable refresh date: " + refresh->dump());
     }
   }
-  if (const auto code = result.find("countryCode"); code != result.end() && code->is_string()) {
+  // An empty or non-text code is no code: it would leave the player without a country.
+  if (const auto code = result.find("countryCode");
+      code != result.end() && code->is_string() && !code->get<std::string>().empty()) {
     const std::string country = code->get<std::string>();
     Log::Verbose(*this, "Country Code: " + country);
     PrefsUtil::SetString(CachedLocationKey, country);

@@ -215,6 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "No Country Code Found"},
         FailureCase{"OkWithoutCode", DataServer::Mode::Answer, R"({"status":"ok","result":{}})",
                     "No Country Code Found"},
+        FailureCase{"EmptyCode", DataServer::Mode::Answer,
+                    R"({"status":"ok","result":{"countryCode":""}})", "No Country Code Found"},
         FailureCase{"ErrorObject", DataServer::Mode::Answer,
                     R"({"error":{"message":"Quota exceeded"}})", "Quota exceeded"},
         FailureCase{"ErrorWithoutText", DataServer::Mode::Answer, R"({"error":{"message":7}})", ""},
