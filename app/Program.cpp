@@ -24,6 +24,7 @@
 #include "host/backends/Backends.h"
 #include "host/backends/sdl_gl/Desktop.h"
 #include "services/ServiceStartup.h"
+#include "services/consent/CountryFeaturesManager.h"
 
 namespace plumvale {
 namespace {
@@ -53,6 +54,7 @@ int RunGame(const GlobalOptions& options, const PlayOptions& play) {
   if (options.headless) {
     host::Engine engine(config, host::HeadlessBackends());
     const Brindle::ServiceStartup services(engine);  // before the first scene
+    Plumvale::CountryFeaturesManager::AddTo(*services.RunWideObject(), config.contentDir);
     return HeadlessSession(engine, play).Run();
   }
   std::unique_ptr<host::Desktop> window;  // outlives the engine: its renderer draws on the window
@@ -68,6 +70,7 @@ int RunGame(const GlobalOptions& options, const PlayOptions& play) {
     backends.pointer = DesktopSession::ScriptedOver(std::move(backends.pointer));
   host::Engine engine(config, host::WithHeadlessDefaults(std::move(backends)));
   const Brindle::ServiceStartup services(engine);  // before the first scene
+  Plumvale::CountryFeaturesManager::AddTo(*services.RunWideObject(), config.contentDir);
   return DesktopSession(engine, *window, play).Run();
 }
 

@@ -34,6 +34,10 @@ void UserConsentManager::AddGDPRCompliatProvider(IUserConsent* provider) {
   if (provider == nullptr || Contains(providers, provider)) return;
   host::Log::Info("Added to User Consent: " + TypeName(typeid(*provider)));
   providers.push_back(provider);
+  // A provider that comes after a permanent opt-out (in this run or an earlier one) hears it
+  // at once, as the providers registered before it did.
+  if (PrefsUtil::GetBool(PermanentlyOptedOutKey, false))
+    provider->UpdateUserDidProvideConsent(false);
 }
 
 void UserConsentManager::UpdateAcceptedCountryCodes(const std::string& text) {

@@ -20,7 +20,8 @@ class UserConsentManager {
 
   static UserConsentManager& SharedInstance();
 
-  // Appends `provider` unless it is registered already, and says so in the platform log.
+  // Appends `provider` unless it is registered already, and says so in the platform log; once
+  // the player opted out for good, the provider is told so at once.
   static void AddGDPRCompliatProvider(IUserConsent* provider);
   // The codes are the text split at every comma, as given (no trimming, no case change).
   static void UpdateAcceptedCountryCodes(const std::string& text);

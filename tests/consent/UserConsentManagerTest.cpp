@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/Errors.h"
 #include "host/PrefStore.h"
 #include "services/PrefsUtil.h"
+#include "services/consent/ConsentFeature.h"
 #include "services/location/LocationFeature.h"
 #include "support/CaseNames.h"
 #include "support/EngineFixture.h"
@@ -99,19 +102,65 @@ TEST_F(UserConsentManagerTest, AfterAPermanentOptOutAGrantIsARefusalEverywhere) 
   EXPECT_EQ(second.told, first.told);
 }
 
-// The opt-out is kept in the store: a later run, with a fresh manager, still refuses.
-TEST_F(UserConsentManagerTest, APermanentOptOutOutlivesTheRun) {
-  host::Prefs::SetInt(UserConsentManager::PermanentlyOptedOutKey, 1);
-  engine.reset();
-  engine = std::make_unique<host::Engine>(Config(), host::HeadlessBackends());
+TEST_F(UserConsentManagerTest, AProviderAddedAfterAPermanentOptOutHearsItAtOnce) {
+  UserConsentManager::UpdateAcceptedCountryCodes("de,fr");
+  LocationFeature::SetCurrentLocation("us");
+  UserConsentManager::PermanentlyOptOutUser();
   RecordingProvider later;
   UserConsentManager::AddGDPRCompliatProvider(&later);
-  EXPECT_FALSE(UserConsentManager::GetUserOptedOutStatus()) << "nothing asked yet this run";
-  UserConsentManager::UpdateAcceptedCountryCodes("de");
-  UserConsentManager::UpdateUserProvidedConsent(true);
-  EXPECT_TRUE(UserConsentManager::GetUserOptedOutStatus());
   EXPECT_EQ(later.told, std::vector<bool>{false});
 }
+
+// The opt-out is kept in the store: a later run, with a fresh manager, holds it from its start
+// and tells every provider as it registers, before any consent answer.
+TEST_F(UserConsentManagerTest, APermanentOptOutOutlivesTheRun) {
+  UserConsentManager::UpdateAcceptedCountryCodes("de");
+  UserConsentManager::PermanentlyOptOutUser();
+  engine.reset();
+  engine = std::make_unique<host::Engine>(Config(), host::HeadlessBackends());
+
+  RecordingProvider early;
+  UserConsentManager::AddGDPRCompliatProvider(&early);
+  EXPECT_EQ(early.told, std::vector<bool>{false});
+  Brindle::UserConsent::ConsentFeature feature;
+  feature.AcceptedCountryCodes = "de";
+  feature.Init(nullptr);
+  EXPECT_TRUE(UserConsentManager::GetUserOptedOutStatus());
+  RecordingProvider late;
+  UserConsentManager::AddGDPRCompliatProvider(&late);
+  EXPECT_EQ(late.told, std::vector<bool>{false});
+
+  UserConsentManager::UpdateUserProvidedConsent(true);
+  EXPECT_TRUE(UserConsentManager::GetUserOptedOutStatus());
+  EXPECT_EQ(early.told, (std::vector<bool>{false, false}));
+  EXPECT_EQ(late.told, early.told);
+}
+
+struct FeatureCase {
+  const char* name;
+  bool enabled;
+  const char* codes;
+  std::optional<std::vector<std::string>> expected;
+};
+
+class ConsentFeatureTest : public UserConsentManagerTest,
+                           public ::testing::WithParamInterface<FeatureCase> {};
+
+TEST_P(ConsentFeatureTest, GivesTheManagerItsCountriesWhenEnabled) {
+  Brindle::UserConsent::ConsentFeature feature;
+  feature.SetIsEnabled(GetParam().enabled);
+  feature.AcceptedCountryCodes = GetParam().codes;
+  EXPECT_EQ(&feature.Init(nullptr), &feature);
+  EXPECT_EQ(UserConsentManager::SharedInstance().AcceptedCountryCodes, GetParam().expected);
+  EXPECT_FALSE(UserConsentManager::GetUserOptedOutStatus());
+}
+
+INSTANTIATE_TEST_SUITE_P(Features, ConsentFeatureTest,
+                         ::testing::Values(FeatureCase{"Enabled", true, "at,de",
+                                                       std::vector<std::string>{"at", "de"}},
+                                           FeatureCase{"Disabled", false, "at,de", std::nullopt},
+                                           FeatureCase{"NoCodesAuthored", true, "", std::nullopt}),
+                         testing_support::CaseName());
 
 TEST_F(UserConsentManagerTest, AProviderAddedTwiceIsKeptAndLoggedOnce) {
   const testing_support::LogRecorder log;
