@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "app/AnalyticsBuilders.h"
 #include "app/GamePlayScene.h"
 #include "app/GameScenes.h"
 #include "app/LevelStart.h"
@@ -86,6 +87,9 @@ ContentReport CheckContent(const fs::path& contentRoot) {
   const std::optional<GamePlayValues> play = ReadInto<GamePlayValues>(report, playScene);
   if (play) ++report.scenes;
   if (ReadInto<MenuSceneValues>(report, contentRoot / "scenes" / "Menu.json")) ++report.scenes;
+  if (ReadInto<AnalyticsSceneValues>(report, contentRoot / "scenes" / "CoreAnalytics.json"))
+    ++report.scenes;
+  (void)ReadInto<AnalyticsSettings>(report, contentRoot / "config.json");
 
   // The catalogue's own check reads the kinds it names and the economy table; without a
   // catalogue, the table is read alone.

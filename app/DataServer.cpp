@@ -79,6 +79,7 @@ struct DataServer::State {
   Mode mode = Mode::Answer;
   std::string country = "DE";
   std::string refreshDate;
+  std::string locationReply;            // empty: the answer made of country and refreshDate
   std::map<std::string, Route> routes;  // by service name
   std::set<std::string> stored;         // identities of the reports on disk
 
@@ -136,6 +137,10 @@ struct DataServer::State {
       response.set_content("OK", "text/plain");
       return;
     }
+    if (!locationReply.empty()) {
+      response.set_content(locationReply, "application/json");
+      return;
+    }
     const host::Json reply = {
         {"status", "ok"},
         {"result",
@@ -149,6 +154,8 @@ struct DataServer::State {
       if (request.has_param("mode")) mode = ParseMode(request.get_param_value("mode"));
       if (request.has_param("country")) country = request.get_param_value("country");
       if (request.has_param("refreshDate")) refreshDate = request.get_param_value("refreshDate");
+      if (request.has_param("locationReply"))
+        locationReply = request.get_param_value("locationReply");
     } catch (const host::Error& e) {
       response.status = 400;
       response.set_content(e.what(), "text/plain");
@@ -258,6 +265,11 @@ void DataServer::SetMode(Mode mode) {
 void DataServer::SetCountry(const std::string& countryCode) {
   std::lock_guard lock(state_->mutex);
   state_->country = countryCode;
+}
+
+void DataServer::SetLocationReply(const std::string& body) {
+  std::lock_guard lock(state_->mutex);
+  state_->locationReply = body;
 }
 
 void DataServer::SetRefreshDate(const std::string& refreshDate) {

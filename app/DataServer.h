@@ -20,7 +20,7 @@ namespace plumvale {
 //   Answer  as above;  Fail  500 and no body;  Stall  no reply until told otherwise or
 //   stopped;  ErrorReply  200 with "Error::503::Service unavailable;;;".
 // The same settings can be changed over HTTP: POST /control with the fields "mode"
-// (answer|fail|stall|error), "country" and "refreshDate".
+// (answer|fail|stall|error), "country", "refreshDate" and "locationReply".
 class DataServer {
  public:
   enum class Mode { Answer, Fail, Stall, ErrorReply };
@@ -45,6 +45,9 @@ class DataServer {
   void SetCountry(const std::string& countryCode);
   // Empty: the time of each reply, "yyyy-MM-dd HH:mm:ss" in UTC.
   void SetRefreshDate(const std::string& refreshDate);
+  // The look-up's reply body as given, in place of the one made of country and refresh date
+  // (a reply of another form, for its readers' other paths); empty: that one again.
+  void SetLocationReply(const std::string& body);
   // Requests received at the asset's path so far, whatever their answer.
   size_t RequestCount(const std::string& serviceName) const;
 

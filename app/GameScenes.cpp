@@ -1,6 +1,7 @@
 #include "app/GameScenes.h"
 
 #include <string>
+#include "app/AnalyticsBuilders.h"
 #include "app/GamePlayScene.h"
 #include "app/MenuScene.h"
 #include "app/RunWideScreens.h"
@@ -133,6 +134,7 @@ void BuildCore() {
   chest.AddConfigured<StarChest>([&](StarChest& c) { c.MaxStar = values.maxStar; });
   BuildMusic();
   BuildSfxs();
+  BuildAnalytics();
 }
 
 }  // namespace

@@ -681,6 +681,8 @@ MenuSettings& BuildMenuSettings() {
   settings._colorBlindAssistButtonImage =
       &SettingsRow("ColorBlindAssist", *parts.panel, data.Object("ColorBlindAssist"), palette,
                    [s] { s->OnColorBlindAssistClick(); });
+  PageButton("Support", *parts.panel, data.Object("Support"), palette,
+             [s] { s->OnSupportClick(); });
   const DataReader closeData = data.Object("Close");
   host::Button& close =
       PageButton("Close", *parts.panel, closeData, palette, [s] { s->OnCloseClick(); });

@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "app/AnalyticsCommand.h"
 #include "app/CommandLine.h"
 #include "app/ContentCommand.h"
 #include "app/DataServerCommand.h"
@@ -23,6 +24,7 @@
 #include "host/backends/Backends.h"
 #include "host/backends/sdl_gl/Desktop.h"
 #include "services/ServiceStartup.h"
+#include "services/consent/CountryFeaturesManager.h"
 #include "services/logs/DiagnosticsFeatures.h"
 
 namespace plumvale {
@@ -41,6 +43,14 @@ std::optional<std::filesystem::path> AsPath(const std::optional<std::string>& te
   return std::filesystem::path(*text);
 }
 
+// The features the run-wide object starts, in this order: the error log and the crash logger
+// (so they hear what the others report), then the country look-up and the consent.
+void AddRunWideFeatures(const Brindle::ServiceStartup& services,
+                        const std::filesystem::path& contentDir) {
+  Brindle::DiagnosticsFeatures::FromContent(contentDir).HandTo(*services.RunWideObject());
+  Plumvale::CountryFeaturesManager::AddTo(*services.RunWideObject(), contentDir);
+}
+
 int RunGame(const GlobalOptions& options, const PlayOptions& play) {
   host::EngineConfig config;
   config.dataDir = host::ResolveDataDir(AsPath(options.dataDir));
@@ -53,7 +63,7 @@ int RunGame(const GlobalOptions& options, const PlayOptions& play) {
   if (options.headless) {
     host::Engine engine(config, host::HeadlessBackends());
     const Brindle::ServiceStartup services(engine);  // before the first scene
-    Brindle::DiagnosticsFeatures::FromContent(config.contentDir).HandTo(*services.RunWideObject());
+    AddRunWideFeatures(services, config.contentDir);
     return HeadlessSession(engine, play).Run();
   }
   std::unique_ptr<host::Desktop> window;  // outlives the engine: its renderer draws on the window
@@ -69,7 +79,7 @@ int RunGame(const GlobalOptions& options, const PlayOptions& play) {
     backends.pointer = DesktopSession::ScriptedOver(std::move(backends.pointer));
   host::Engine engine(config, host::WithHeadlessDefaults(std::move(backends)));
   const Brindle::ServiceStartup services(engine);  // before the first scene
-  Brindle::DiagnosticsFeatures::FromContent(config.contentDir).HandTo(*services.RunWideObject());
+  AddRunWideFeatures(services, config.contentDir);
   return DesktopSession(engine, *window, play).Run();
 }
 
@@ -100,7 +110,8 @@ int RunProgram(int argc, char** argv) {
   const ContentCommand content(app, options.contentDir);
   const PrefsCommand prefs(app);
   const DataServerCommand dataServer(app, options.contentDir);
-  const SimCommand sim(app, options.contentDir, options.seed);
+  const SimCommand sim(app, options.contentDir, options.seed, options.dataDir);
+  const AnalyticsCommand analytics(app);
   app.require_subcommand(0, 1);
   try {
     app.parse(argc, argv);
@@ -118,6 +129,8 @@ int RunProgram(int argc, char** argv) {
     if (content.Parsed()) return content.Run(std::cout, std::cerr);
     if (sim.Parsed()) return sim.Run(std::cout, std::cerr);
     if (dataServer.Parsed()) return dataServer.Run(std::cout, std::cerr);
+    if (analytics.Parsed())
+      return analytics.Run(host::ResolveDataDir(AsPath(options.dataDir)), std::cout, std::cerr);
     if (prefs.Parsed())
       return prefs.Run(host::ResolveDataDir(AsPath(options.dataDir)), std::cout, std::cerr);
     return RunGame(options, play);

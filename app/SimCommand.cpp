@@ -117,8 +117,9 @@ void LoadRunData(int32_t first, int32_t last, GameMode mode) {
 }  // namespace
 
 SimCommand::SimCommand(CLI::App& app, const std::optional<std::string>& contentDir,
-                       const std::optional<uint64_t>& seed)
-    : contentDir_(contentDir), seed_(seed) {
+                       const std::optional<uint64_t>& seed,
+                       const std::optional<std::string>& dataDir)
+    : contentDir_(contentDir), seed_(seed), dataDir_(dataDir) {
   sim_ = app.add_subcommand("sim", "let the bot play levels headless and print the results");
   sim_->add_option("--levels", levels_, "level numbers, A-B (1-based)")
       ->check([](const std::string& text) {
@@ -179,6 +180,7 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) const {
   }
   SimulationSettings settings;
   if (contentDir_) settings.contentDir = std::filesystem::path(*contentDir_);
+  if (dataDir_) settings.keepAnalyticsIn = std::filesystem::path(*dataDir_);
   settings.bot.secondsBetweenTaps = tapPace_;
   settings.bot.player = player_;
   settings.buy = buy_;

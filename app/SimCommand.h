@@ -27,9 +27,11 @@ namespace plumvale {
 // --tap-pace nan, levels past the catalogue) are refused with one line and exit code 2.
 class SimCommand {
  public:
-  // `contentDir` and `seed` are the program's --content and --seed, read when the command runs.
+  // `contentDir`, `seed` and `dataDir` are the program's --content, --seed and --data-dir, read
+  // when the command runs. With a data directory, every run's analytics client files are
+  // appended to DATA/analytics/ (the runs still play over data directories of their own).
   SimCommand(CLI::App& app, const std::optional<std::string>& contentDir,
-             const std::optional<uint64_t>& seed);
+             const std::optional<uint64_t>& seed, const std::optional<std::string>& dataDir);
   bool Parsed() const;
   // 0 when every run was played (whatever its result); 1 when data does not load or a run did
   // not finish; 2 when --levels goes past the catalogue.
@@ -39,7 +41,8 @@ class SimCommand {
   CLI::App* sim_ = nullptr;
   const std::optional<std::string>& contentDir_;
   const std::optional<uint64_t>& seed_;  // of the first run; none: 1
-  std::string levels_ = "1-10";          // A-B, checked when parsed
+  const std::optional<std::string>& dataDir_;
+  std::string levels_ = "1-10";  // A-B, checked when parsed
   GameMode mode_ = GameMode::Tripple;
   int32_t runs_ = 1;
   Player player_ = Player::perfect;

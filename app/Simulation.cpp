@@ -17,12 +17,15 @@
 #include "host/DataDir.h"
 #include "host/Engine.h"
 #include "host/Errors.h"
+#include "host/Files.h"
 #include "host/PrefStore.h"
 #include "host/Resources.h"
 #include "host/TempDirectory.h"
 #include "host/Time.h"
 #include "host/backends/Backends.h"
 #include "screens/CoinSystem.h"
+#include "services/ServiceStartup.h"
+#include "services/analytics/JsonlClient.h"
 
 namespace plumvale {
 namespace {
@@ -30,6 +33,21 @@ namespace {
 constexpr float FRAME = 1.0f / 60.0f;
 // Seconds of game time on the menu after the level, for the reward's coins to land.
 constexpr double SETTLE_SECONDS = 2.0;
+
+// Appends every client file of `from` to the file of the same name in `into` (made when
+// missing), each whole, so that runs ending at once in other processes never interleave
+// their lines. A file that cannot be read or written is skipped.
+void AppendAnalytics(const std::filesystem::path& from, const std::filesystem::path& into) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(from, error)) return;
+  std::filesystem::create_directories(into, error);
+  for (const auto& entry : std::filesystem::directory_iterator(from, error)) {
+    if (!entry.is_regular_file(error)) continue;
+    const std::optional<std::string> text = host::Files::ReadText(entry.path());
+    if (!text || text->empty()) continue;
+    Brindle::Analytics::JsonlClient::AppendWhole(into / entry.path().filename(), *text);
+  }
+}
 
 bool Lost(GameState state) {
   return state == GameState::MaxMoves || state == GameState::OutOfTime ||
@@ -79,6 +97,7 @@ RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& sett
                                            .prefsDurability = host::PrefDurability::ThrowAway,
                                            .keepDataErrors = true},
                         host::HeadlessBackends());
+    const Brindle::ServiceStartup services(engine);  // as the program starts it
     // A player who has reached the level in this mode: the menu offers it (level 1: a new
     // player, whom the start-up scene sends straight into it).
     host::Prefs::SetInt(MainManager::CURRENT_MODE_KEY, static_cast<int32_t>(mode));
@@ -142,6 +161,9 @@ RunResult PlayLevel(int32_t level, GameMode mode, const SimulationSettings& sett
     run.simulatedSeconds = host::Time::TimeExact();
     dataError = engine.DataErrorCaught();
   }
+  if (settings.keepAnalyticsIn)
+    AppendAnalytics(dataDir.Path() / Brindle::Analytics::JsonlClient::DIRECTORY_NAME,
+                    *settings.keepAnalyticsIn / Brindle::Analytics::JsonlClient::DIRECTORY_NAME);
   if (dataError) throw host::DataError(*dataError);
   run.wallMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart)

@@ -42,6 +42,9 @@ struct SimulationSettings {
   BotSettings bot;                     // its seed is the run's
   bool buy = false;                    // buy second chances while the wallet allows (else give up)
   double maxSimulatedSeconds = 900.0;  // a run that ends no other way stops here as stalled
+  // A data directory that keeps every run's analytics: the run's client files are appended to
+  // its analytics/ folder when the run ends (runs in other processes append whole files).
+  std::optional<std::filesystem::path> keepAnalyticsIn;
 };
 
 // Plays level `level` (1-based) in `mode` from a fresh engine over an empty data directory, as

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "analytics/LogManager.h"
 #include "core/CameraManager.h"
 #include "core/Core.h"
 #include "core/GamePlayStarSystem.h"
@@ -55,10 +56,15 @@ void GamePlay::StartStep() {
     Scenes::Load(SceneEnum::Core, true);
     return;
   }
-  // PENDING(session log): UpdateGameCount() and LogGameStart(Normal) here.
+  if (Plumvale::LogManager* log = Plumvale::LogManager::Instance()) {
+    log->SetScreenState(Plumvale::ScreenState::GameScreen);
+    log->UpdateGameCount();
+    log->LogGameStart(Plumvale::GameMode::Normal);
+  }
   if (MusicManager* music = MusicManager::Instance()) music->PlayMusic(MusicType::Game);
   Init();
-  // PENDING(session log): LogAppLaunch(Fresh) here.
+  if (Plumvale::LogManager* log = Plumvale::LogManager::Instance())
+    log->LogAppLaunch(Plumvale::AppLaunchType::Fresh);
 }
 
 void GamePlay::Init() {
@@ -311,7 +317,8 @@ void GamePlay::WinCheck() {
   if (mathedCount != static_cast<int32_t>(Matches.size())) return;
   CurrentState = GameState::Win;
   HideSecondChancePages();
-  // PENDING(session log): LogGameComplete(Normal, true) here.
+  if (Plumvale::LogManager* log = Plumvale::LogManager::Instance())
+    log->LogGameComplete(Plumvale::GameMode::Normal, true);
   Invoke(0.5f, [this] { goToWin(); });
 }
 

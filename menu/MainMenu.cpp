@@ -1,5 +1,6 @@
 #include "menu/MainMenu.h"
 
+#include "analytics/LogManager.h"
 #include "core/Core.h"
 #include "core/Informations.h"
 #include "core/LevelDataBase.h"
@@ -52,7 +53,10 @@ void MainMenu::StartStep() {
     StartRoutine(Growing(*due));
   }
   if (_harvest != nullptr && _plants != nullptr) _harvest->Init(_plants->GetPlants());
-  // PENDING(session log): LogManager.LogAppLaunch(Fresh) here.
+  if (Plumvale::LogManager* log = Plumvale::LogManager::Instance()) {
+    log->SetScreenState(Plumvale::ScreenState::MainMenu);
+    log->LogAppLaunch(Plumvale::AppLaunchType::Fresh);
+  }
 }
 
 bool MainMenu::CanMoveCurved() const {

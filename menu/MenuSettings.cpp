@@ -6,6 +6,7 @@
 #include "host/Input.h"
 #include "host/SceneObject.h"
 #include "host/UIImage.h"
+#include "menu/CustomerSupportUtility.h"
 #include "screens/MusicManager.h"
 #include "screens/pages/Page.h"
 
@@ -63,6 +64,12 @@ void MenuSettings::OnColorBlindAssistClick() {
   PlayClick();
   ItemPrefab::SetColorBlindAssist(!ItemPrefab::ColorBlindAssist());
   Refresh();
+}
+
+void MenuSettings::OnSupportClick() {
+  if (cantClick) return;
+  PlayClick();
+  Plumvale::EmailManager::ShowEmail();
 }
 
 bool MenuSettings::OnBackKey() {

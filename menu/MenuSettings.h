@@ -13,8 +13,9 @@ class UIImage;
 
 // The menu's settings: a button that opens a page with three switches: music and sound
 // effects, which flip the stored mute switches and apply them to the mixer at once, and the
-// colour-blind aid (a symbol on every item, from the next level on); the page's close
-// button plays its closing animation and brings the button back. While the page shows, the
+// colour-blind aid (a symbol on every item, from the next level on); and a button that writes
+// the support mail. The page's close button plays its closing animation and brings the
+// button back. While the page shows, the
 // level map takes no input (IsShowing).
 class MenuSettings : public host::Behaviour {
  public:
@@ -35,6 +36,8 @@ class MenuSettings : public host::Behaviour {
   void OnMusicButtonClick();
   void OnSfxButtonClick();
   void OnColorBlindAssistClick();
+  // Hands the support mail to the mail program; ignored while the page closes.
+  void OnSupportClick();
   // Escape, or the phone's back button, on the open page: its close button. False when the
   // page is not open.
   bool OnBackKey();

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "host/Engine.h"
 #include "host/Errors.h"
 #include "host/PrefStore.h"
 
@@ -15,44 +16,53 @@ struct Captured {
   std::string udid;
   bool isSet = false;
 };
-Captured g_info;
+Captured& Info() {
+  return host::Engine::Instance().State<Captured>();
+}
+struct Identity {
+  std::string _UniqueIdentifier;
+};
 }  // namespace
 
 const std::string& ApplicationInfo::AppName() {
-  return g_info.appName;
+  return Info().appName;
 }
 const std::string& ApplicationInfo::Version() {
-  return g_info.version;
+  return Info().version;
 }
 const std::string& ApplicationInfo::Udid() {
-  return g_info.udid;
+  return Info().udid;
 }
 int32_t ApplicationInfo::VersionCode() {
   return 0;
 }
 bool ApplicationInfo::IsSet() {
-  return g_info.isSet;
+  return Info().isSet;
 }
 
 void ApplicationInfo::AutoSetup() {
-  g_info.appName = APPLICATION_IDENTIFIER;
-  g_info.version = PLUMVALE_VERSION;
-  g_info.udid = UserIdentity::UniqueIdentifier();
-  g_info.isSet = true;
+  Captured& info = Info();
+  info.appName = APPLICATION_IDENTIFIER;
+  info.version = PLUMVALE_VERSION;
+  info.udid = UserIdentity::UniqueIdentifier();
+  info.isSet = true;
 }
 
-std::string UserIdentity::UniqueIdentifier() {
+const std::string& UserIdentity::UniqueIdentifier() {
+  std::string& remembered = host::Engine::Instance().State<Identity>()._UniqueIdentifier;
+  if (!remembered.empty()) return remembered;
   try {
-    std::string stored = host::Prefs::GetString(IDENTIFIER_KEY);
-    if (!stored.empty()) return stored;
-    stored = NewIdentifier();
-    host::Prefs::SetString(IDENTIFIER_KEY, stored);
-    return stored;
+    remembered = host::Prefs::GetString(IDENTIFIER_KEY);
+    if (remembered.empty()) {
+      remembered = NewIdentifier();
+      host::Prefs::SetString(IDENTIFIER_KEY, remembered);
+    }
   } catch (const host::Error&) {
     // A store that cannot be opened is the program's to report (it stops on it); the run
-    // meanwhile has an identifier of its own.
-    return NewIdentifier();
+    // meanwhile keeps an identifier of its own.
+    remembered = NewIdentifier();
   }
+  return remembered;
 }
 
 std::string UserIdentity::NewIdentifier() {

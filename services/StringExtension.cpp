@@ -74,4 +74,20 @@ std::string StringExtension::ToUnescapedDataString(std::string_view input) {
   return text;
 }
 
+std::string StringExtension::ToLowerInvariant(std::string_view input) {
+  std::string text(input);
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+std::string StringExtension::ToUpperInvariant(std::string_view input) {
+  std::string text(input);
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
 }  // namespace BrindleGames

@@ -17,6 +17,10 @@ class StringExtension {
   // Percent sequences decoded ("%20" → " "); a '%' not followed by two hexadecimal digits and
   // '+' stay as they are.
   static std::string ToUnescapedDataString(std::string_view input);
+  // ASCII letters changed case, every other byte kept: the culture-free case change of
+  // country codes and other machine texts.
+  static std::string ToLowerInvariant(std::string_view input);
+  static std::string ToUpperInvariant(std::string_view input);
 };
 
 }  // namespace BrindleGames

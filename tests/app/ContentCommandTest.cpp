@@ -68,7 +68,7 @@ TEST(ContentValidate, ShippedContentIsFine) {
   }
   const size_t controllers = host::ReadJsonFile(SHIPPED / "animations.json")["controllers"].size();
   EXPECT_EQ(run.out, "ok: " + std::to_string(catalogue.Count()) + " levels, " +
-                         std::to_string(kinds) + " item kinds, 3 scenes, " +
+                         std::to_string(kinds) + " item kinds, 4 scenes, " +
                          std::to_string(controllers) + " animation controllers\n");
 }
 
@@ -276,6 +276,23 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "ROOT/scenes/Core.json: CoinFlights.PoolSize: expected an integer from 1 to 1000, "
                  "got 2000000000",
+                 false},
+        SlipCase{"AnalyticsNetworkOfNoKnownType",
+                 [](const ShippedCopy& c) {
+                   c.Edit("scenes/CoreAnalytics.json",
+                          [](host::Json& d) { d["Networks"][1]["Type"] = "Pigeon"; });
+                 },
+                 "ROOT/scenes/CoreAnalytics.json: Networks[1].Type: unknown network \"Pigeon\" "
+                 "(expected Firebase, Localytics or Tenjin)",
+                 false},
+        SlipCase{"AttributionKeyInLowerCase",
+                 [](const ShippedCopy& c) {
+                   c.Edit("config.json", [](host::Json& d) {
+                     d["Analytics"]["AttributionKey"] = "plumvaledevattributionkey0000001";
+                   });
+                 },
+                 "ROOT/config.json: Analytics.AttributionKey: expected 32 upper-case letters and "
+                 "digits",
                  false},
         SlipCase{"IntroPageAlignOfANumber",
                  [](const ShippedCopy& c) {

@@ -16,6 +16,7 @@
 #include "host/DataDir.h"
 #include "host/Errors.h"
 #include "host/Log.h"
+#include "support/Environment.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -129,33 +130,7 @@ TEST(FilesTest, ReadExistsAndRemove) {
   EXPECT_FALSE(host::Files::CreateDirectories(dir / "blocker" / "sub"));
 }
 
-// Sets or clears environment variables for one test and puts them back afterwards.
-class Environment {
- public:
-  void Set(const char* name, const std::optional<std::string>& value) {
-    if (!saved_.count(name)) {
-      const char* old = std::getenv(name);
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~Environment() {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
+using testing_support::Environment;
 
 // Names relative to the test's temporary folder; "" leaves a variable empty, nothing unsets it.
 struct DataDirCase {

@@ -1,11 +1,14 @@
 // The menu's settings page in the real scenes, pressed through the scripted pointer: opening and
 // closing (a second close during the closing animation does nothing), the two switches muting
 // their mixer group and redrawn from the stored switches, which survive a restart, the
-// colour-blind aid; and the music the menu and a level ask for.
+// colour-blind aid; the support mail; and the music the menu and a level ask for.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "core/GamePlay.h"
 #include "core/Item.h"
@@ -14,6 +17,7 @@
 #include "host/Animator.h"
 #include "host/AudioMixer.h"
 #include "host/AudioSource.h"
+#include "host/Files.h"
 #include "host/MeshRenderer.h"
 #include "host/PrefStore.h"
 #include "host/UIImage.h"
@@ -21,7 +25,12 @@
 #include "pages/PageTestSupport.h"
 #include "screens/MusicManager.h"
 #include "screens/pages/Page.h"
+#include "services/ApplicationInfo.h"
+#include "services/MailPlugin.h"
+#include "services/SystemInfoUtility.h"
+#include "services/location/LocationFeature.h"
 #include "support/CaseNames.h"
+#include "support/Environment.h"
 
 namespace {
 
@@ -233,6 +242,69 @@ TEST_F(MenuSettingsTest, TheMenuPlaysItsLoopAndALevelCrossFadesIntoTheGameLoop) 
   EXPECT_EQ(music.GameAudioSource->Volume(), music.GameMaxVolume);
   EXPECT_FALSE(music.MenuAudioSource->IsPlaying());
   EXPECT_EQ(Plays("MenuMusic"), 1u) << "the menu loop started once and went on between scenes";
+}
+
+struct SupportCase {
+  std::string name;
+  std::optional<std::string> addressVariable;  // PLUMVALE_SUPPORT_EMAIL
+  std::string to;
+};
+
+void PrintTo(const SupportCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SupportMailTest : public MenuSettingsTest,
+                        public ::testing::WithParamInterface<SupportCase> {};
+
+// Without a desktop session the mail is the file in the data directory: to the configured
+// address (or the environment's), with this device's identifier, the game's version, the
+// system and the country.
+TEST_P(SupportMailTest, TheSupportButtonWritesTheMail) {
+  testing_support::Environment environment;
+  environment.Set("DISPLAY", std::nullopt);
+  environment.Set("WAYLAND_DISPLAY", std::nullopt);
+  environment.Set("PLUMVALE_SUPPORT_EMAIL", GetParam().addressVariable);
+  BootToMenu(GameMode::Normal);
+  Brindle::ApplicationInfo::AutoSetup();  // the game's context does it in a full start
+  Brindle::Location::LocationFeature::SetCurrentLocation("de");
+  Open();
+  const size_t clicks = Plays("ClickButton");
+
+  Press(ButtonOn(SettingsPage(), "Support"));
+
+  EXPECT_EQ(Plays("ClickButton"), clicks + 1);
+  const std::filesystem::path mail =
+      engine->Config().dataDir / Brindle::Mail::MailPlugin::MAIL_DIRECTORY;
+  const std::vector<std::string> files = host::Files::ListDirectory(mail);
+  ASSERT_EQ(files.size(), 1u);
+  const std::string text = host::Files::ReadText(mail / files[0]).value_or("");
+  EXPECT_NE(text.find("\r\nTo: " + GetParam().to + "\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nSubject: Plumvale Linux Support\r\n"), std::string::npos) << text;
+  const std::string& description = Brindle::SystemInfoUtility::OperatingSystem();
+  EXPECT_TRUE(text.ends_with("\r\n\r\nUDID: " + Brindle::ApplicationInfo::Udid() +
+                             "\r\nTechnical: " + PLUMVALE_VERSION + " / " +
+                             description.substr(0, description.find(" /")) +
+                             " / DE\r\n\r\n(Please enter your issue here)\r\n"))
+      << text;
+  EXPECT_EQ(Brindle::ApplicationInfo::Udid().size(), 32u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, SupportMailTest,
+    ::testing::Values(SupportCase{"FromTheConfig", std::nullopt, "support@plumvale.example"},
+                      SupportCase{"FromTheEnvironment", "help@example.org", "help@example.org"}),
+    testing_support::CaseName());
+
+TEST_F(MenuSettingsTest, TheSupportButtonIsIgnoredWhileThePageCloses) {
+  testing_support::Environment environment;
+  environment.Set("DISPLAY", std::nullopt);
+  environment.Set("WAYLAND_DISPLAY", std::nullopt);
+  BootToMenu(GameMode::Normal);
+  Open();
+  Press(ButtonOn(SettingsPage(), "Close"));
+  Press(ButtonOn(SettingsPage(), "Support"));
+  EXPECT_TRUE(host::Files::ListDirectory(engine->Config().dataDir / "mail").empty());
 }
 
 }  // namespace
