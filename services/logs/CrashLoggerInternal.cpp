@@ -4,6 +4,7 @@
 
 #include "host/Log.h"
 #include "services/ApplicationInfo.h"
+#include "services/SystemInfoUtility.h"
 #include "services/logs/DeviceDescription.h"
 #include "services/logs/FatalCrashWriter.h"
 #include "services/logs/Ticks.h"
@@ -35,7 +36,7 @@ CrashInfo CrashLoggerInternal::DeviceFields() {
                    .DeviceID = ApplicationInfo::Udid(),
                    .DeviceModel = DeviceDescription::DeviceModel(),
                    .SystemName = DeviceDescription::DeviceModel(),
-                   .SystemVersion = DeviceDescription::SystemVersion(),
+                   .SystemVersion = SystemInfoUtility::SystemVersion(),
                    .VersionCode = ApplicationInfo::VersionCode()};
 }
 

@@ -30,9 +30,4 @@ const std::string& DeviceDescription::DeviceModel() {
   return model;
 }
 
-const std::string& DeviceDescription::SystemVersion() {
-  static const std::string version = Uname().release;
-  return version;
-}
-
 }  // namespace Brindle

@@ -4,13 +4,12 @@
 
 namespace Brindle {
 
-// What the reports say about the machine, read once: the model (the firmware's product name,
-// else the processor architecture) and the system version (the kernel release). Neither
-// identifies the player.
+// The machine's model as the reports give it, read once: the firmware's product name, else the
+// processor architecture. It does not identify the player. (The system version is
+// SystemInfoUtility's.)
 class DeviceDescription {
  public:
   static const std::string& DeviceModel();
-  static const std::string& SystemVersion();
 };
 
 }  // namespace Brindle

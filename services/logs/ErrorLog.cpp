@@ -4,7 +4,7 @@
 
 #include "services/ApplicationInfo.h"
 #include "services/Log.h"
-#include "services/logs/DeviceDescription.h"
+#include "services/SystemInfoUtility.h"
 
 namespace Brindle {
 namespace {
@@ -52,7 +52,7 @@ void ErrorLog::LogError(const std::string& description, const std::optional<Info
   entries.emplace_back("udid", ApplicationInfo::Udid());
   entries.emplace_back("version", fmt::format("{0} {1}", ApplicationInfo::Version(),
                                               ApplicationInfo::VersionCode()));
-  entries.emplace_back("os_version", DeviceDescription::SystemVersion());
+  entries.emplace_back("os_version", SystemInfoUtility::SystemVersion());
   std::string text;
   for (const auto& [key, value] : entries) text += fmt::format("{0}={1}; ", key, value);
   Log::Warning("ErrorLog", description);

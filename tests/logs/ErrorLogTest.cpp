@@ -11,7 +11,7 @@
 #include "host/Files.h"
 #include "logs/LogsFixture.h"
 #include "services/ApplicationInfo.h"
-#include "services/logs/DeviceDescription.h"
+#include "services/SystemInfoUtility.h"
 #include "services/logs/ErrorCache.h"
 #include "services/logs/ErrorLog.h"
 
@@ -61,7 +61,7 @@ TEST_F(ErrorLogTest, TheReportCarriesTheCallersEntriesThenTheDevicesAndEscapedTe
   EXPECT_EQ(stored[0]["additionalInfo"],
             "level=12; slot=3; udid=" + Brindle::ApplicationInfo::Udid() +
                 "; version=" + Brindle::ApplicationInfo::Version() +
-                " 0; os_version=" + Brindle::DeviceDescription::SystemVersion() + "; ");
+                " 0; os_version=" + Brindle::SystemInfoUtility::SystemVersion() + "; ");
   EXPECT_EQ(stored[0]["appName"], Brindle::ApplicationInfo::AppName());
   EXPECT_EQ(stored[0]["version"], Brindle::ApplicationInfo::Version());
 }
