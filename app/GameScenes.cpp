@@ -3,6 +3,7 @@
 #include <string>
 #include "app/GamePlayScene.h"
 #include "app/MenuScene.h"
+#include "app/RunWideAds.h"
 #include "app/RunWideScreens.h"
 
 #include "core/Core.h"
@@ -133,6 +134,7 @@ void BuildCore() {
   chest.AddConfigured<StarChest>([&](StarChest& c) { c.MaxStar = values.maxStar; });
   BuildMusic();
   BuildSfxs();
+  BuildRunWideAds();
 }
 
 }  // namespace

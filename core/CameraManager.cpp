@@ -7,6 +7,7 @@
 #include "core/MainManager.h"
 
 #include "host/Camera.h"
+#include "host/Canvas.h"
 #include "host/Log.h"
 #include "host/SceneObject.h"
 #include "host/Screen.h"
@@ -65,9 +66,18 @@ float CameraManager::FieldOfViewFor(float sceneWidth, float a) {
   return 2.0f * std::atan(std::tan(sceneWidth * 0.017453292f * 0.5f) / a) * 57.29578f;
 }
 
+float CameraManager::BannerShare() const {
+  if (BannerCanvas == nullptr || BannerHeight <= 0.0f || host::Screen::Height() <= 0) return 0.0f;
+  return std::clamp(
+      BannerHeight * BannerCanvas->ScaleFactor() / static_cast<float>(host::Screen::Height()), 0.0f,
+      0.5f);
+}
+
 void CameraManager::aspectCheck(float depth) {
   if (_Camera == nullptr) return;
   _fittedScreen = host::Screen::Size();
+  // Before the far edge is measured: the top of the screen then looks at less of the ground.
+  _Camera->SetLensShiftY(BannerShare());
   const std::vector<AspectDistance>& table = _getAspects();
   const float a = FitAspect(table, _Camera->Aspect());
   if (_CameraParentTransform != nullptr) {
