@@ -627,10 +627,15 @@ HouseAdPage& BuildHouseAdPage() {
   page.Title = &Label("Title", panel, data.Object("Title"), palette.Get("Text", data));
   page.Body = &Label("Body", panel, data.Object("Body"), palette.Get("Text", data));
   page.Countdown = &Label("Countdown", panel, data.Object("Countdown"), palette.Get("Text", data));
-  Picture("Track", panel, data.Object("Track"), "panel", palette.Get("Track", data));
-  page.Progress =
-      &Picture("Progress", panel, data.Object("Track"), "panel", palette.Get("Bar", data));
-  page.Progress->SetFillAmount(0.0f);
+  host::UIImage& track =
+      Picture("Track", panel, data.Object("Track"), "panel", palette.Get("Track", data));
+  page.Track = &track.GetObject();
+  SceneObject& bar = UiObject("Progress", track.GetObject(), Stretched());
+  page.Progress = &bar.AddComponent<host::UIImage>(host::UIImageDef{.sprite = "panel",
+                                                                    .color = palette.Get("Bar", data),
+                                                                    .raycastTarget = false,
+                                                                    .type = host::ImageType::Filled,
+                                                                    .fillAmount = 0.0f});
   HouseAdPage* ad = &page;
   page.CloseButton = &PageButton("CloseAd", panel, data.Object("Close"), palette, [ad] {
                         ad->OnCloseClick();

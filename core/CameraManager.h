@@ -39,8 +39,9 @@ class CameraManager : public host::Behaviour {
   host::Transform* _focusTargetTransform = nullptr;
   std::vector<AspectDistance> _aspects;
   std::vector<AspectDistance> _trippleModeAspects;
-  // The banner's band along the bottom of the screen, in units of `BannerCanvas`: the picture
-  // is moved up by it, so the board, the bar and everything that follows them stay above it.
+  // The banner's band along the bottom of the screen, in units of `BannerCanvas`: the fit is
+  // made for the screen above it, so the board, the bar and everything that follows them stay
+  // above the band.
   host::Canvas* BannerCanvas = nullptr;
   float BannerHeight = 0.0f;
   bool IsDebug = false;

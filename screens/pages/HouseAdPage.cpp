@@ -51,8 +51,8 @@ void HouseAdPage::FillTexts(HouseAdFormat format) {
   } else if (shows_ % 2 == 0) {
     title = triples ? "Try Pairs mode" : "Try Triples mode";
     body = triples
-               ? "Drop two alike into the hole,\nround after round. Switch modes on the map."
-               : "Fill the seven-slot bar with threes\nbefore it is full. Switch modes on the map.";
+               ? "Drop two alike into the hole.\nSwitch modes on the map."
+               : "Fill the bar with threes of a kind.\nSwitch modes on the map.";
   } else {
     title = "Level " + std::to_string(next) + " is waiting";
     const int32_t ahead = std::max(levels - next, 0);
@@ -80,6 +80,7 @@ void HouseAdPage::Update() {
   if (Progress != nullptr)
     Progress->SetFillAmount(seconds_ > 0.0f ? std::min(1.0f, static_cast<float>(elapsed / seconds_))
                                             : 1.0f);
+  if (Track != nullptr) Track->SetActive(!over);
   if (CloseButton != nullptr && over && !CloseButton->ActiveSelf()) CloseButton->SetActive(true);
 }
 

@@ -22,7 +22,8 @@ class HouseAdPage : public host::Behaviour {
   host::UIText* Title = nullptr;
   host::UIText* Body = nullptr;
   host::UIText* Countdown = nullptr;
-  host::UIImage* Progress = nullptr;         // fills up over the countdown
+  host::SceneObject* Track = nullptr;        // the progress bar's track, gone with the count
+  host::UIImage* Progress = nullptr;         // on the track, fills up over the countdown
   host::SceneObject* CloseButton = nullptr;  // shown when the count is over
   float InterstitialSeconds = 5.0f;          // real time
   float RewardedSeconds = 8.0f;              // real time
