@@ -127,35 +127,28 @@ void HouseAdSource::LoadInterstitial() {
   Load(HouseAdFormat::Interstitial);
 }
 
-void HouseAdSource::ShowInterstitial() {
-  Slot& slot = interstitial_;
+bool HouseAdSource::Present(HouseAdFormat format, host::Event<const std::string&>& showFailed) {
+  Slot& slot = SlotOf(format);
   if (!slot.ready) {
-    OnInterstitialAdShowFailedEvent.Invoke("no_ad_loaded");
-    return;
+    showFailed.Invoke("no_ad_loaded");
+    return false;
   }
-  if (!presenter_ ||
-      !presenter_(HouseAdFormat::Interstitial, [this] { Closed(HouseAdFormat::Interstitial); })) {
+  if (!presenter_ || !presenter_(format, [this, format] { Closed(format); })) {
     // The loaded ad stays for the next show.
-    OnInterstitialAdShowFailedEvent.Invoke(SHOW_FAILED_NO_PAGE);
-    return;
+    showFailed.Invoke(SHOW_FAILED_NO_PAGE);
+    return false;
   }
   slot.ready = false;
   slot.showing = true;
+  return true;
+}
+
+void HouseAdSource::ShowInterstitial() {
+  Present(HouseAdFormat::Interstitial, OnInterstitialAdShowFailedEvent);
 }
 
 void HouseAdSource::ShowRewardedVideo() {
-  Slot& slot = rewarded_;
-  if (!slot.ready) {
-    OnRewardedVideoAdShowFailedEvent.Invoke("no_ad_loaded");
-    return;
-  }
-  if (!presenter_ ||
-      !presenter_(HouseAdFormat::RewardedVideo, [this] { Closed(HouseAdFormat::RewardedVideo); })) {
-    OnRewardedVideoAdShowFailedEvent.Invoke(SHOW_FAILED_NO_PAGE);
-    return;
-  }
-  slot.ready = false;
-  slot.showing = true;
+  if (!Present(HouseAdFormat::RewardedVideo, OnRewardedVideoAdShowFailedEvent)) return;
   OnRewardedVideoAvailabilityChangedEvent.Invoke(false);
   OnRewardedVideoAdOpenedEvent.Invoke();
   OnRewardedVideoAdStartedEvent.Invoke();

@@ -95,6 +95,8 @@ class HouseAdSource : public host::Behaviour {
   void Load(HouseAdFormat format);
   host::Routine Fill(HouseAdFormat format);
   void Filled(HouseAdFormat format, bool failed);
+  // Hands a ready ad to the presenter; false (and `showFailed` raised) when it is not shown.
+  bool Present(HouseAdFormat format, host::Event<const std::string&>& showFailed);
   // The presenter's close of a full-screen ad.
   void Closed(HouseAdFormat format);
 

@@ -42,8 +42,40 @@ void IronSourceBannerAd::HideAd() {
   source_.HideBanner();
 }
 
+void IronSourceFullScreenAd::TryShowingAd(AdCallback callback) {
+  Raise(GameScreen(AdEventArgs::STATE_ATTEMPT));
+  _Callback = std::move(callback);
+  if (Ready()) {
+    Raise(GameScreen(AdEventArgs::STATE_SUCCESS));
+    Show();  // the callback waits for the close, or for a failed show
+    return;
+  }
+  Raise(GameScreen(AdEventArgs::STATE_FAIL, AdEventArgs::ERROR_AD_NOT_READY));
+  EndFlow();
+  AfterFlow();
+}
+
+void IronSourceFullScreenAd::OnClosed() {
+  EndFlow();
+  AfterFlow();
+}
+
+void IronSourceFullScreenAd::OnShowFailed(const std::string& reason) {
+  // No close follows a show that failed: the flow ends here, or its caller would wait for ever.
+  Raise(GameScreen(AdEventArgs::STATE_FAIL, reason.c_str()));
+  EndFlow();
+  AfterFlow();
+}
+
+void IronSourceFullScreenAd::EndFlow() {
+  // Taken out first: the callback may ask for the next ad, which stores a new one.
+  AdCallback callback = std::move(_Callback);
+  _Callback = nullptr;
+  if (callback) callback();
+}
+
 IronSourceInterstitialAd::IronSourceInterstitialAd(HouseAdSource& source, const std::string& appKey)
-    : IronSourceAd("interstitial"), source_(source) {
+    : IronSourceFullScreenAd("interstitial", source) {
   source_.Init(appKey, {AdType});
   closed_ = source_.OnInterstitialAdClosedEvent.Add([this] { OnClosed(); });
   showFailed_ = source_.OnInterstitialAdShowFailedEvent.Add(
@@ -63,42 +95,17 @@ bool IronSourceInterstitialAd::IsReady() const {
   return source_.IsInterstitialReady();
 }
 
-void IronSourceInterstitialAd::TryShowingAd(AdCallback callback) {
-  OnInterstitialAdEvent::Instance().Raise(GameScreen(AdEventArgs::STATE_ATTEMPT));
-  _Callback = std::move(callback);
-  if (IsReady()) {
-    OnInterstitialAdEvent::Instance().Raise(GameScreen(AdEventArgs::STATE_SUCCESS));
-    source_.ShowInterstitial();  // the callback waits for the close, or for a failed show
-    return;
-  }
-  OnInterstitialAdEvent::Instance().Raise(
-      GameScreen(AdEventArgs::STATE_FAIL, AdEventArgs::ERROR_AD_NOT_READY));
-  EndFlow();
-  LoadAd();
+void IronSourceInterstitialAd::Show() {
+  source_.ShowInterstitial();
 }
 
-void IronSourceInterstitialAd::OnClosed() {
-  EndFlow();
-  LoadAd();
-}
-
-void IronSourceInterstitialAd::OnShowFailed(const std::string& reason) {
-  // No close follows a show that failed: the flow ends here, or its caller would wait for ever.
-  OnInterstitialAdEvent::Instance().Raise(GameScreen(AdEventArgs::STATE_FAIL, reason.c_str()));
-  EndFlow();
-  LoadAd();
-}
-
-void IronSourceInterstitialAd::EndFlow() {
-  // Taken out first: the callback may ask for the next ad, which stores a new one.
-  AdCallback callback = std::move(_Callback);
-  _Callback = nullptr;
-  if (callback) callback();
+void IronSourceInterstitialAd::Raise(const AdEventArgs& args) const {
+  OnInterstitialAdEvent::Instance().Raise(args);
 }
 
 IronSourceRewardedVideoAd::IronSourceRewardedVideoAd(HouseAdSource& source,
                                                      const std::string& appKey)
-    : IronSourceAd("rewardedvideo"), source_(source) {
+    : IronSourceFullScreenAd("rewardedvideo", source) {
   source_.Init(appKey, {AdType});
   // Only the close and the failed show bear on the flow; the others are subscribed, as the
   // network expects, and ignored (the "rewarded" event grants nothing).
@@ -131,32 +138,12 @@ bool IronSourceRewardedVideoAd::IsAvailable() const {
   return source_.IsRewardedVideoAvailable();
 }
 
-void IronSourceRewardedVideoAd::TryShowingAd(AdCallback callback) {
-  _Callback = std::move(callback);
-  OnRewardedAdEvent::Instance().Raise(GameScreen(AdEventArgs::STATE_ATTEMPT));
-  if (IsAvailable()) {
-    OnRewardedAdEvent::Instance().Raise(GameScreen(AdEventArgs::STATE_SUCCESS));
-    source_.ShowRewardedVideo();
-    return;
-  }
-  OnRewardedAdEvent::Instance().Raise(
-      GameScreen(AdEventArgs::STATE_FAIL, AdEventArgs::ERROR_AD_NOT_READY));
-  EndFlow();
+void IronSourceRewardedVideoAd::Show() {
+  source_.ShowRewardedVideo();
 }
 
-void IronSourceRewardedVideoAd::OnClosed() {
-  EndFlow();
-}
-
-void IronSourceRewardedVideoAd::OnShowFailed(const std::string& reason) {
-  OnRewardedAdEvent::Instance().Raise(GameScreen(AdEventArgs::STATE_FAIL, reason.c_str()));
-  EndFlow();
-}
-
-void IronSourceRewardedVideoAd::EndFlow() {
-  AdCallback callback = std::move(_Callback);
-  _Callback = nullptr;
-  if (callback) callback();
+void IronSourceRewardedVideoAd::Raise(const AdEventArgs& args) const {
+  OnRewardedAdEvent::Instance().Raise(args);
 }
 
 IronSourceAdapter::IronSourceAdapter(std::string appKey, HouseAdSource& source)

@@ -45,46 +45,69 @@ class IronSourceBannerAd : public IronSourceAd {
   host::Subscription loaded_, loadFailed_;
 };
 
-// Full-screen ad between levels. A request stores the caller's callback, which runs exactly once
-// when the flow is over: at once when none is ready, on the close, or on a show that fails
-// after the readiness check. A later request replaces a stored callback, which then never runs.
-class IronSourceInterstitialAd : public IronSourceAd {
+// What the interstitial and the rewarded video share: a request stores the caller's callback,
+// which runs exactly once when the flow is over: at once when no ad is ready, on the close, or
+// on a show that fails after the readiness check (no close follows one). A later request
+// replaces a stored callback, which then never runs.
+class IronSourceFullScreenAd : public IronSourceAd {
+ public:
+  void TryShowingAd(AdCallback callback);
+
+ protected:
+  IronSourceFullScreenAd(std::string adType, HouseAdSource& source)
+      : IronSourceAd(std::move(adType)), source_(source) {}
+
+  virtual bool Ready() const = 0;
+  virtual void Show() = 0;
+  // On the format's channel.
+  virtual void Raise(const AdEventArgs& args) const = 0;
+  // After every end of a flow.
+  virtual void AfterFlow() {}
+
+  void OnClosed();
+  void OnShowFailed(const std::string& reason);
+
+  HouseAdSource& source_;
+
+ private:
+  // Runs and clears the stored callback.
+  void EndFlow();
+
+  AdCallback _Callback;
+};
+
+// Full-screen ad between levels; the next one loads when a flow ends.
+class IronSourceInterstitialAd : public IronSourceFullScreenAd {
  public:
   IronSourceInterstitialAd(HouseAdSource& source, const std::string& appKey);
   ~IronSourceInterstitialAd() override;
 
   void LoadAd() override;
-  void TryShowingAd(AdCallback callback);
   bool IsReady() const;
 
  private:
-  void OnClosed();
-  void OnShowFailed(const std::string& reason);
-  // Runs and clears the stored callback.
-  void EndFlow();
+  bool Ready() const override { return IsReady(); }
+  void Show() override;
+  void Raise(const AdEventArgs& args) const override;
+  void AfterFlow() override { LoadAd(); }
 
-  HouseAdSource& source_;
-  AdCallback _Callback;
   host::Subscription closed_, showFailed_;
 };
 
 // A video the player may watch; nothing is granted for it. Not loaded by the adapter: the
 // network keeps one available by itself.
-class IronSourceRewardedVideoAd : public IronSourceAd {
+class IronSourceRewardedVideoAd : public IronSourceFullScreenAd {
  public:
   IronSourceRewardedVideoAd(HouseAdSource& source, const std::string& appKey);
   ~IronSourceRewardedVideoAd() override;
 
-  void TryShowingAd(AdCallback callback);
   bool IsAvailable() const;
 
  private:
-  void OnClosed();
-  void OnShowFailed(const std::string& reason);
-  void EndFlow();
+  bool Ready() const override { return IsAvailable(); }
+  void Show() override;
+  void Raise(const AdEventArgs& args) const override;
 
-  HouseAdSource& source_;
-  AdCallback _Callback;
   std::vector<host::Subscription> subscriptions_;
 };
 

@@ -631,11 +631,12 @@ HouseAdPage& BuildHouseAdPage() {
       Picture("Track", panel, data.Object("Track"), "panel", palette.Get("Track", data));
   page.Track = &track.GetObject();
   SceneObject& bar = UiObject("Progress", track.GetObject(), Stretched());
-  page.Progress = &bar.AddComponent<host::UIImage>(host::UIImageDef{.sprite = "panel",
-                                                                    .color = palette.Get("Bar", data),
-                                                                    .raycastTarget = false,
-                                                                    .type = host::ImageType::Filled,
-                                                                    .fillAmount = 0.0f});
+  page.Progress =
+      &bar.AddComponent<host::UIImage>(host::UIImageDef{.sprite = "panel",
+                                                        .color = palette.Get("Bar", data),
+                                                        .raycastTarget = false,
+                                                        .type = host::ImageType::Filled,
+                                                        .fillAmount = 0.0f});
   HouseAdPage* ad = &page;
   page.CloseButton = &PageButton("CloseAd", panel, data.Object("Close"), palette, [ad] {
                         ad->OnCloseClick();

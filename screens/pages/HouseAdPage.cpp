@@ -50,9 +50,8 @@ void HouseAdPage::FillTexts(HouseAdFormat format) {
     body = "Match fast to keep your combo going:\nevery chain of matches earns more stars.";
   } else if (shows_ % 2 == 0) {
     title = triples ? "Try Pairs mode" : "Try Triples mode";
-    body = triples
-               ? "Drop two alike into the hole.\nSwitch modes on the map."
-               : "Fill the bar with threes of a kind.\nSwitch modes on the map.";
+    body = triples ? "Drop two alike into the hole.\nSwitch modes on the map."
+                   : "Fill the bar with threes of a kind.\nSwitch modes on the map.";
   } else {
     title = "Level " + std::to_string(next) + " is waiting";
     const int32_t ahead = std::max(levels - next, 0);

@@ -21,8 +21,8 @@ void HouseBannerStrip::Update() {
   shown_ = showing;
   if (Text != nullptr && showing) {
     Text->SetText(MainManager::CurrentGameMode() == GameMode::Tripple
-                      ? "Plumvale Pairs: two alike into the hole"
-                      : "Plumvale Triples: three alike fill the bar");
+                      ? "Pairs mode: match two alike"
+                      : "Triples mode: match three");
   }
   if (Banner != nullptr) Banner->SetActive(showing);
 }

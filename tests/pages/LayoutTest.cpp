@@ -198,8 +198,8 @@ TEST_P(LayoutTest, TheBannerIsAlongTheBottomBelowEverythingOfThePlayScreen) {
   EXPECT_NEAR(banner.y, 0.0f, 0.5f);
   EXPECT_NEAR(banner.width, Screen().width, 0.5f);
   EXPECT_GT(banner.height, 0.02f * Screen().height) << "a band a player can see";
-  EXPECT_FALSE(Overlap(banner, Board())) << "the banner " << Text(banner) << " over the board "
-                                         << Text(Board());
+  EXPECT_FALSE(Overlap(banner, Board()))
+      << "the banner " << Text(banner) << " over the board " << Text(Board());
   const PowerUpManager& buttons = *session.PowerUpManager;
   std::vector<const host::SceneObject*> parts = {buttons.LampButtonObj, buttons.LampLockedObj,
                                                  buttons.TornadoButtonObj,
@@ -210,8 +210,8 @@ TEST_P(LayoutTest, TheBannerIsAlongTheBottomBelowEverythingOfThePlayScreen) {
   for (const host::SceneObject* part : parts) {
     ASSERT_NE(part, nullptr);
     const host::Rect r = RectOf(*part);
-    EXPECT_FALSE(Overlap(r, banner)) << part->Name() << " at " << Text(r) << " on the banner "
-                                     << Text(banner);
+    EXPECT_FALSE(Overlap(r, banner))
+        << part->Name() << " at " << Text(r) << " on the banner " << Text(banner);
   }
   if (session.m_slots != nullptr && GetParam().mode == GameMode::Tripple) {
     for (const Slot* slot : session.m_slots->Slots) {
