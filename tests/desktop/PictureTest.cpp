@@ -124,8 +124,13 @@ class PictureFolder {
 // leak checker of a sanitizer build is off in the program only: its graphics stack (the
 // driver's threads, not ours) can bring the checker down at exit. The exit code, or -1 when
 // the program did not exit; `command` is what was run.
-// The house ads are off unless `ads`: the pictures are of the game, and a full-screen ad after
-// the bot's win would cover them.
+// The house ads of a game built in this process, read when its start-up scene is built.
+void SwitchAds(bool on) {
+  setenv("PLUMVALE_ADS_ENABLED", on ? "1" : "0", 1);
+}
+
+// The house ads are off unless `ads` (then filling at once): the pictures are of the game, and a
+// full-screen ad after the bot's win would cover them.
 int RunUnderVirtualDisplay(const std::string& arguments, const fs::path& log, int displayOffset,
                            std::string& command, bool ads = false) {
   // Display numbers are looked for from a point of this process's own, so that test programs
@@ -135,11 +140,11 @@ int RunUnderVirtualDisplay(const std::string& arguments, const fs::path& log, in
   const std::string asanOptions =
       std::string(asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
       "detect_leaks=0";
-  command = "ASAN_OPTIONS=" + ShellQuoted(asanOptions) +
-            (ads ? " PLUMVALE_ADS_ENABLED=1" : " PLUMVALE_ADS_ENABLED=0") + " xvfb-run -a -n " +
-            std::to_string(display) + " -s '-screen 0 1280x1024x24' " +
-            ShellQuoted(PLUMVALE_BINARY) + " " + arguments + " >" + ShellQuoted(log.string()) +
-            " 2>&1";
+  command =
+      "ASAN_OPTIONS=" + ShellQuoted(asanOptions) +
+      (ads ? " PLUMVALE_ADS_ENABLED=1 PLUMVALE_ADS_FILL_DELAY=0.1" : " PLUMVALE_ADS_ENABLED=0") +
+      " xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 1280x1024x24' " +
+      ShellQuoted(PLUMVALE_BINARY) + " " + arguments + " >" + ShellQuoted(log.string()) + " 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -199,6 +204,7 @@ Layout LayoutOf(GameMode mode, Size size) {
                                            .screenWidth = size.width,
                                            .screenHeight = size.height},
                         host::HeadlessBackends());
+    SwitchAds(false);  // as the program is run
     plumvale::RegisterGameScenes(engine.Scenes());
     plumvale::StartLevelOnceMenuIsUp(1, mode);
     engine.Scenes().LoadFirstScene();
@@ -465,7 +471,7 @@ host::Rect RectOf(const host::SceneObject& object) {
 
 // `ads`: with the house ads, up to the HUD's frame only (the banner has filled by then).
 PlayScreen PlayScreenOf(Size size, bool ads = false) {
-  setenv("PLUMVALE_ADS_ENABLED", ads ? "1" : "0", 1);  // as the program is run
+  SwitchAds(ads);  // as the program is run
   testing_support::TempDir dir;
   host::Resources::SetContentRoot(host::ResolveContentDir(std::nullopt));
   PlayScreen screen;
@@ -671,6 +677,7 @@ SettingsScreen SettingsScreenOf(Size size) {
       host::EngineConfig{
           .dataDir = dir.Path(), .seed = 5, .screenWidth = size.width, .screenHeight = size.height},
       host::HeadlessBackends());
+  SwitchAds(false);  // as the program is run
   plumvale::RegisterGameScenes(engine.Scenes());
   engine.Scenes().LoadFirstScene();
   engine.RunFrames(SETTINGS_PRESS_FRAME, 1.0f / 60.0f);
@@ -733,6 +740,7 @@ MapScreen MapScreenOf(Size size, const fs::path& dataDir) {
       host::EngineConfig{
           .dataDir = dataDir, .seed = 5, .screenWidth = size.width, .screenHeight = size.height},
       host::HeadlessBackends());
+  SwitchAds(false);  // as the program is run
   plumvale::RegisterGameScenes(engine.Scenes());
   host::Prefs::SetInt(LevelDataBase::CURRENT_LEVEL_KEY, MAP_NEXT);
   host::Prefs::SetInt(MainManager::CURRENT_MODE_KEY, 1);

@@ -16,6 +16,7 @@
 #include "host/Camera.h"
 #include "host/Rect.h"
 #include "host/UIText.h"
+#include "screens/pages/HouseAdPage.h"
 #include "support/CaseNames.h"
 
 namespace {
@@ -186,6 +187,27 @@ TEST_P(LayoutTest, TheIntroPageIsWholeOnTheScreen) {
   EXPECT_TRUE(Inside(frame, Screen())) << "the panel at " << Text(frame);
   ExpectShownPartsInside(panel, RectOf(*page_test::FindBelow(Intro().GetObject(), "Dim")),
                          "the intro page");
+}
+
+// The full-screen house ad, counting down and then with its close button: its panel whole on the
+// screen, every part of it on the panel.
+TEST_P(LayoutTest, TheHouseAdIsWholeOnTheScreen) {
+  StartKinds(2, GetParam().mode);
+  host::SceneObject* canvas = host::Engine::Instance().GetWorld().Find("HouseAdCanvas");
+  ASSERT_NE(canvas, nullptr);
+  HouseAdPage& ad = *canvas->GetComponent<HouseAdPage>();
+  bool closed = false;
+  ASSERT_TRUE(ad.Present(Monetization::Ads::HouseAdFormat::Interstitial, [&] { closed = true; }));
+  for (float seconds : {0.0f, ad.InterstitialSeconds + 0.1f}) {
+    Frames(static_cast<int>(seconds / FRAME) + 1);
+    host::SceneObject& panel = *page_test::FindBelow(*ad.Content, "Panel");
+    const host::Rect frame = RectOf(panel);
+    EXPECT_TRUE(Inside(frame, Screen())) << "the panel at " << Text(frame);
+    ExpectShownPartsInside(panel, frame, "the house ad");
+  }
+  ASSERT_TRUE(ad.CloseButton->ActiveSelf());
+  ad.OnCloseClick();
+  EXPECT_TRUE(closed);
 }
 
 // The banner: the whole width of the screen along its bottom edge, below the board, the bar,
