@@ -181,6 +181,14 @@ TEST_F(AdsTest, WithAdsDisabledEveryRequestEndsAtOnce) {
   EXPECT_TRUE(channels.events.empty());
 }
 
+TEST_F(AdsTest, TheApplicationsPauseReachesTheNetwork) {
+  Build();
+  engine->SetApplicationPaused(true);
+  EXPECT_TRUE(source->IsPaused());
+  engine->SetApplicationPaused(false);
+  EXPECT_FALSE(source->IsPaused());
+}
+
 TEST_F(AdsTest, TheManagerStopsListeningWhenDestroyed) {
   Build();
   EXPECT_EQ(OnLevelWonAdEvent::Instance().Count(), 1u);
