@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "ads/AdsManager.h"
 #include "app/BoardBuilders.h"
 #include "app/PageBuilders.h"
 #include "app/PlayHud.h"
@@ -198,10 +199,21 @@ void BuildGamePlayScene() {
   deck.AddComponent<DeckPicture>().Build(values.deck);
   const BoardParts board = BuildBoardParts(values.parts);
   host::Canvas& hud = BuildPlayHud();
+  // The banner's band, when ads run: the camera fit moves the board above it and the HUD's
+  // bottom corners stand on it.
+  float band = 0.0f;
+  if (Monetization::Ads::AdsManager::Instance() != nullptr) {
+    band = BuildHouseBanner(hud).height;
+    if (CameraManager* camera = CameraManager::Instance()) {
+      camera->BannerCanvas = &hud;
+      camera->BannerHeight = band;
+      camera->aspectCheck(camera->focusTargetDistance);
+    }
+  }
   const StarParts stars = BuildStars(hud);
   const PlayTutorialParts tutorials = BuildPlayTutorials(board.slots);
   PlayPages& pages = BuildPlayPages(hud);
-  PowerUpManager& powerUps = BuildPowerUpButtons(hud);
+  PowerUpManager& powerUps = BuildPowerUpButtons(hud, band);
   TornadoSystem& tornado = BuildTornado(values.tornado);
 
   host::CreateObject("GamePlay").AddConfigured<GamePlay>([&](GamePlay& g) {

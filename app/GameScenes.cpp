@@ -1,9 +1,11 @@
 #include "app/GameScenes.h"
 
 #include <string>
+
 #include "app/AnalyticsBuilders.h"
 #include "app/GamePlayScene.h"
 #include "app/MenuScene.h"
+#include "app/RunWideAds.h"
 #include "app/RunWideScreens.h"
 
 #include "core/Core.h"
@@ -135,6 +137,7 @@ void BuildCore() {
   BuildMusic();
   BuildSfxs();
   BuildAnalytics();
+  BuildRunWideAds();
 }
 
 }  // namespace

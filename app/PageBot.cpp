@@ -18,6 +18,7 @@
 #include "menu/MenuNodeManager.h"
 #include "screens/CoinSystem.h"
 #include "screens/pages/GameOverPage.h"
+#include "screens/pages/HouseAdPage.h"
 #include "screens/pages/IntroPage.h"
 #include "screens/pages/PowerUpShopPage.h"
 #include "screens/pages/SecondChancePage.h"
@@ -88,6 +89,11 @@ bool PageBot::Step() {
   if (pointer == nullptr) return false;
   const bool pressing = !pointer->Done();
   const Informations& economy = Informations::Instance();
+  // A house ad over everything: closed as soon as its close button shows.
+  if (HouseAdPage* ad = HouseAdPage::Showing()) {
+    if (!pressing && ad->CanClose()) PressOn(ad->GetObject(), "CloseAd");
+    return true;
+  }
   // A page that buys: Buy when allowed and affordable, else Give up.
   const auto secondChance = [&](host::Component& page, int32_t price, const char* buy) {
     if (pressing) return true;

@@ -8,8 +8,8 @@ namespace plumvale {
 // next level's node, Play on its intro page, Continue on the win page once its counts are done,
 // and on a second-chance page (out of moves, out of time, the bar full) and on the power-up shop
 // Buy while the wallet has the price and buying is allowed, else Give up (Close on the shop); OK
-// on the lesson's pages. It presses through the scripted pointer at the buttons' places on the
-// screen, one press at a time, like a finger.
+// on the lesson's pages; a house ad closed as soon as it can be. It presses through the scripted
+// pointer at the buttons' places on the screen, one press at a time, like a finger.
 class PageBot {
  public:
   struct Settings {

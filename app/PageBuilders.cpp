@@ -34,6 +34,8 @@
 #include "screens/pages/GameOverPage.h"
 #include "screens/pages/GamePlayPages.h"
 #include "screens/pages/GameTimePage.h"
+#include "screens/pages/HouseAdPage.h"
+#include "screens/pages/HouseBannerStrip.h"
 #include "screens/pages/IntroPage.h"
 #include "screens/pages/Page.h"
 #include "screens/pages/PauseSystem.h"
@@ -576,11 +578,15 @@ PlayTutorialParts BuildPlayTutorials(const SlotsManager* slots) {
   return parts;
 }
 
-PowerUpManager& BuildPowerUpButtons(host::Canvas& hudCanvas) {
+PowerUpManager& BuildPowerUpButtons(host::Canvas& hudCanvas, float bottomBand) {
   const DataReader scene = SceneValues("scenes/GamePlay");
   const DataReader data = scene.Object("Hud").Object("PowerUps");
   const Palette palette(data.Object("Colors"));
-  SceneObject& area = UiObject("PowerUps", hudCanvas.GetObject(), Stretched());
+  // The screen above the banner's band: the corners are its corners.
+  host::RectTransformDef above = Stretched();
+  above.anchoredPosition = Vec2(0.0f, bottomBand / 2.0f);
+  above.sizeDelta = Vec2(0.0f, -bottomBand);
+  SceneObject& area = UiObject("PowerUps", hudCanvas.GetObject(), above);
   PowerUpManager& manager = area.AddComponent<PowerUpManager>();
   PowerUpManager* buttons = &manager;
   const PowerUpCorner lamp = BuildPowerUpCorner("Lamp", area, data, data.Object("Lamp"), palette,
@@ -601,6 +607,69 @@ PowerUpManager& BuildPowerUpButtons(host::Canvas& hudCanvas) {
   // Until the session sets them up for its level, neither is offered.
   manager.Refresh();
   return manager;
+}
+
+HouseAdPage& BuildHouseAdPage() {
+  const DataReader data = SceneValues("scenes/Core").Object("HouseAds");
+  const Palette palette(data.Object("Colors"));
+  host::Canvas& canvas = MakeCanvas("HouseAdCanvas", data.IntIn("SortOrder", 31, 99));
+  host::DontDestroyOnLoad(canvas.GetObject());
+  HouseAdPage& page = canvas.GetObject().AddComponent<HouseAdPage>();
+  // The dim covers the screen and takes every press: nothing under the ad is reachable.
+  SceneObject& content = UiObject("HouseAdPage", canvas.GetObject(), Stretched());
+  content.AddComponent<host::UIImage>(host::UIImageDef{.color = palette.Get("Dim", data)});
+  SceneObject& panel = UiObject("Panel", content, ReadRect(data.Object("Panel")));
+  panel.AddComponent<host::UIImage>(
+      host::UIImageDef{.sprite = "panel", .color = palette.Get("Panel", data)});
+  Picture("Glow", panel, data.Object("Picture"), "glow", palette.Get("Glow", data));
+  Picture("Picture", panel, data.Object("Picture"), "star");
+  page.Kind = &Label("Kind", panel, data.Object("Kind"), palette.Get("Kind", data));
+  page.Title = &Label("Title", panel, data.Object("Title"), palette.Get("Text", data));
+  page.Body = &Label("Body", panel, data.Object("Body"), palette.Get("Text", data));
+  page.Countdown = &Label("Countdown", panel, data.Object("Countdown"), palette.Get("Text", data));
+  host::UIImage& track =
+      Picture("Track", panel, data.Object("Track"), "panel", palette.Get("Track", data));
+  page.Track = &track.GetObject();
+  SceneObject& bar = UiObject("Progress", track.GetObject(), Stretched());
+  page.Progress =
+      &bar.AddComponent<host::UIImage>(host::UIImageDef{.sprite = "panel",
+                                                        .color = palette.Get("Bar", data),
+                                                        .raycastTarget = false,
+                                                        .type = host::ImageType::Filled,
+                                                        .fillAmount = 0.0f});
+  HouseAdPage* ad = &page;
+  page.CloseButton = &PageButton("CloseAd", panel, data.Object("Close"), palette, [ad] {
+                        ad->OnCloseClick();
+                      }).GetObject();
+  page.Content = &content;
+  content.SetActive(false);
+  return page;
+}
+
+BannerParts BuildHouseBanner(host::Canvas& hud) {
+  const DataReader data = SceneValues("scenes/GamePlay").Object("Hud").Object("Banner");
+  const Palette palette(data.Object("Colors"));
+  BannerParts parts;
+  parts.height = data.FloatIn("Height", 0.0f, 480.0f);
+  SceneObject& band = UiObject("Banner", hud.GetObject(),
+                               host::RectTransformDef{.anchorMin = Vec2(0.0f, 0.0f),
+                                                      .anchorMax = Vec2(1.0f, 0.0f),
+                                                      .pivot = Vec2(0.5f, 0.0f),
+                                                      .sizeDelta = Vec2(0.0f, parts.height)});
+  // The plate lets the pointer through: the band has nothing to tap before a banner fills.
+  band.AddComponent<host::UIImage>(
+      host::UIImageDef{.color = palette.Get("Plate", data), .raycastTarget = false});
+  SceneObject& face = UiObject("BannerAd", band, Stretched());
+  face.AddComponent<host::UIImage>(
+      host::UIImageDef{.color = palette.Get("Face", data), .raycastTarget = false});
+  Picture("Icon", face, data.Object("Icon"), "star");
+  Label("Tag", face, data.Object("Tag"), palette.Get("Tag", data));
+  host::UIText& text = Label("Text", face, data.Object("Text"), palette.Get("Text", data));
+  parts.strip = &band.AddConfigured<HouseBannerStrip>([&](HouseBannerStrip& strip) {
+    strip.Banner = &face;
+    strip.Text = &text;
+  });
+  return parts;
 }
 
 MenuPages BuildMenuPages(host::Canvas& map) {

@@ -1,6 +1,8 @@
 #pragma once
 
 class Harvest;
+class HouseAdPage;
+class HouseBannerStrip;
 class IntroPage;
 class StarChestMenu;
 class MenuGameSelector;
@@ -59,6 +61,19 @@ StarChestMenu& BuildStarChest(host::Canvas& map);
 // The lamp and tornado buttons in the bottom corners of the HUD canvas `hud`, from section
 // "Hud.PowerUps": each a round button with its picture and stock badge, and the locked plate
 // naming its level that stands there until the power-up is offered.
-PowerUpManager& BuildPowerUpButtons(host::Canvas& hud);
+// `bottomBand`: canvas units along the bottom of the screen left to the banner.
+PowerUpManager& BuildPowerUpButtons(host::Canvas& hud, float bottomBand = 0.0f);
+
+// The full-screen house ad (interstitial and rewarded video), from section "HouseAds" of
+// data/scenes/Core.json, on a run-wide canvas above the play screen's pages and the coin
+// counter, below the curtain.
+HouseAdPage& BuildHouseAdPage();
+// The banner strip along the bottom of the HUD canvas `hud`, from section "Hud.Banner" of the
+// play scene's values; its height in canvas units is the band the rest of the screen leaves.
+struct BannerParts {
+  HouseBannerStrip* strip = nullptr;
+  float height = 0.0f;  // canvas units
+};
+BannerParts BuildHouseBanner(host::Canvas& hud);
 
 }  // namespace plumvale

@@ -7,6 +7,7 @@
 #include "core/MainManager.h"
 
 #include "host/Camera.h"
+#include "host/Canvas.h"
 #include "host/Log.h"
 #include "host/SceneObject.h"
 #include "host/Screen.h"
@@ -65,17 +66,32 @@ float CameraManager::FieldOfViewFor(float sceneWidth, float a) {
   return 2.0f * std::atan(std::tan(sceneWidth * 0.017453292f * 0.5f) / a) * 57.29578f;
 }
 
+float CameraManager::BannerShare() const {
+  if (BannerCanvas == nullptr || BannerHeight <= 0.0f || host::Screen::Height() <= 0) return 0.0f;
+  return std::clamp(
+      BannerHeight * BannerCanvas->ScaleFactor() / static_cast<float>(host::Screen::Height()), 0.0f,
+      0.5f);
+}
+
 void CameraManager::aspectCheck(float depth) {
   if (_Camera == nullptr) return;
   _fittedScreen = host::Screen::Size();
+  // The fit is that of the screen above the banner's band, whose share `b` of the height the
+  // picture leaves below it: the view over that part is the fitted one (its aspect, its field of
+  // view), stretched down over the band and moved up by half of it, so the board, the bar and
+  // all that follows them lie above the band on every shape.
+  const float b = BannerShare();
   const std::vector<AspectDistance>& table = _getAspects();
-  const float a = FitAspect(table, _Camera->Aspect());
+  const float a = FitAspect(table, _Camera->Aspect() / (1.0f - b));
   if (_CameraParentTransform != nullptr) {
     host::Vec3 rig = _CameraParentTransform->Position();
     rig.z = ZForAspect(table, a);
     _CameraParentTransform->SetPosition(rig);
   }
-  _Camera->SetFieldOfView(FieldOfViewFor(_sceneWidth, a));
+  const float fitted = FieldOfViewFor(_sceneWidth, a);
+  const float tanFitted = std::tan(fitted * 0.5f * host::DEG2RAD);
+  _Camera->SetFieldOfView(2.0f * std::atan(tanFitted / (1.0f - b)) * host::RAD2DEG);
+  _Camera->SetLensShiftY(b / 2.0f);
 
   // The far edge of the visible ground: the ray through the middle of the screen's top edge.
   const host::Vec2 topMiddle(static_cast<float>(host::Screen::Width() / 2),
@@ -84,7 +100,7 @@ void CameraManager::aspectCheck(float depth) {
   const host::Plane ground(host::Vec3(0, 1, 0), host::Vec3(0.0f));
   const float enter = ground.Raycast(ray).value_or(0.0f);
   const host::Vec3 far = ray.GetPoint(enter);
-  const float h = std::tan(_Camera->FieldOfView() * 0.5f * host::DEG2RAD) * depth * a;
+  const float h = tanFitted * depth * a;
   const host::Vec3 f =
       _focusTargetTransform != nullptr ? _focusTargetTransform->Position() : host::Vec3(0.0f);
 

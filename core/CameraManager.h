@@ -8,6 +8,7 @@
 
 namespace host {
 class Camera;
+class Canvas;
 class Transform;
 }  // namespace host
 
@@ -38,6 +39,11 @@ class CameraManager : public host::Behaviour {
   host::Transform* _focusTargetTransform = nullptr;
   std::vector<AspectDistance> _aspects;
   std::vector<AspectDistance> _trippleModeAspects;
+  // The banner's band along the bottom of the screen, in units of `BannerCanvas`: the fit is
+  // made for the screen above it, so the board, the bar and everything that follows them stay
+  // above the band.
+  host::Canvas* BannerCanvas = nullptr;
+  float BannerHeight = 0.0f;
   bool IsDebug = false;
   float focusTargetDistance = 0.0f;
 
@@ -54,6 +60,8 @@ class CameraManager : public host::Behaviour {
   static float FitAspect(const std::vector<AspectDistance>& table, float a);
   // The vertical field of view (degrees) that shows `sceneWidth` degrees across at aspect `a`.
   static float FieldOfViewFor(float sceneWidth, float a);
+  // The banner's band as a fraction of the screen's height (0 without one).
+  float BannerShare() const;
 
   void aspectCheck(float depth);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/AdsManager.h"
 #include "core/CameraManager.h"
 #include "core/GamePlay.h"
 #include "core/Item.h"
@@ -17,7 +18,21 @@ void Environment::Start() {
     });
   }
   PlaceWalls();
-  // PENDING(ads): the play screen's banner ad starts here.
+  StartBanner();
+}
+
+void Environment::StartBanner() {
+  using namespace Monetization::Ads;
+  AdsManager* ads = AdsManager::Instance();
+  // Without an ads manager (ads switched off) there is no banner to report either.
+  if (ads == nullptr) return;
+  ads->LoadBannerAds();
+  ads->DisplayBannerAds();
+  // Reported as shown whether or not a banner then fills.
+  AdEventArgs args;
+  args.Source = AdEventArgs::SOURCE_GAMESCREEN;
+  args.State = AdEventArgs::STATE_SUCCESS;
+  OnBannerAdEvent::Instance().Raise(args);
 }
 
 void Environment::OnDestroy() {

@@ -21,6 +21,8 @@ class Environment : public host::Behaviour {
   // Free items of the session reaching past a wall's inner face are put back inside the play
   // area, a little above where they lay, at rest. Held and reserved items are left alone.
   void BringItemsInside() const;
+  // The play screen's banner: loaded and displayed through the ads manager, and reported.
+  static void StartBanner();
 
   void Start() override;
   void OnDestroy() override;

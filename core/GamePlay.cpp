@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "ads/AdEvents.h"
 #include "analytics/LogManager.h"
 #include "core/CameraManager.h"
 #include "core/Core.h"
@@ -357,7 +358,8 @@ void GamePlay::goToWin() {
   HasWon = true;
   if (PlayPages* p = Pages.Get()) p->WinPage_Active(reward);
   SfxsManager::PlayEffect(&SfxsManager::Win);
-  // PENDING(ads): raise the ads manager's level-won event here.
+  // The session goes on at once; an interstitial, when the pacing allows one, holds the game.
+  Monetization::Ads::OnLevelWonAdEvent::Instance().Raise(Monetization::Ads::AdCallback());
 }
 
 void GamePlay::GoGameOver() {

@@ -57,7 +57,8 @@ int Camera::PixelHeight() const {
 
 Vec3 Camera::LocalDirection(const Vec2& screen) const {
   const Vec2 size = Screen::Size();
-  const Vec2 ndc = screen / size * 2.0f - 1.0f;  // -1..1 across the screen
+  Vec2 ndc = screen / size * 2.0f - 1.0f;  // -1..1 across the screen
+  ndc.y -= 2.0f * def_.lensShiftY;
   const float t = TanHalf(def_.fieldOfView);
   return {ndc.x * t * Aspect(), ndc.y * t, 1.0f};
 }
@@ -76,7 +77,8 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
   // A point on the camera's own plane has no projection; nudge it off to stay finite.
   const float z = std::abs(local.z) < 1e-6f ? std::copysign(1e-6f, local.z) : local.z;
   const float tanHalf = TanHalf(def_.fieldOfView);
-  const Vec2 ndc(local.x / (z * tanHalf * Aspect()), local.y / (z * tanHalf));
+  const Vec2 ndc(local.x / (z * tanHalf * Aspect()),
+                 local.y / (z * tanHalf) + 2.0f * def_.lensShiftY);
   const Vec2 pixels = (ndc + 1.0f) * 0.5f * Screen::Size();
   return {pixels.x, pixels.y, local.z};
 }
@@ -103,6 +105,7 @@ Mat4 Camera::ProjectionMatrix() const {
   Mat4 p(0.0f);  // column-major: p[column][row]
   p[0][0] = f / Aspect();
   p[1][1] = f;
+  p[2][1] = -2.0f * def_.lensShiftY;  // w is -z in view space: y gains 2 shift w
   p[2][2] = (fa + n) / (n - fa);
   p[2][3] = -1.0f;
   p[3][2] = 2.0f * fa * n / (n - fa);

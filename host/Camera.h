@@ -17,6 +17,7 @@ struct CameraDef {
   float depth = 0.0f;                           // cameras draw in increasing depth
   Color background{0.19f, 0.30f, 0.47f, 1.0f};  // what the renderer clears to
   uint32_t cullingMask = 0xFFFFFFFFu;           // layers drawn (bit n = layer n)
+  float lensShiftY = 0.0f;  // the picture moved up by this fraction of the screen's height
 };
 
 // A perspective camera placed by its object's transform: it looks along the transform's forward
@@ -44,6 +45,10 @@ class Camera : public Behaviour {
   void SetBackground(const Color& c) { def_.background = c; }
   uint32_t CullingMask() const { return def_.cullingMask; }
   void SetCullingMask(uint32_t mask) { def_.cullingMask = mask; }
+  // Moves the picture up by a fraction of the screen's height (an off-centre projection: the
+  // view does not turn, so a band at the bottom can be left to something else).
+  float LensShiftY() const { return def_.lensShiftY; }
+  void SetLensShiftY(float fraction) { def_.lensShiftY = fraction; }
 
   // Screen width divided by height: the camera always covers the whole screen.
   float Aspect() const;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/AdsManager.h"
 #include "core/GamePlay.h"
 #include "core/Informations.h"
 #include "core/Scenes.h"
@@ -14,7 +15,8 @@ void GameOverPage::Active(int32_t levelNumber) {
   if (LevelText != nullptr)
     LevelText->SetText("Level " + std::to_string(levelNumber + 1) + "\nFailed");
   Show();
-  // PENDING(ads): ask the ads manager for a rewarded video, with no completion callback.
+  // Nothing is granted for watching it.
+  if (auto* ads = Monetization::Ads::AdsManager::Instance()) ads->TryShowingRV(nullptr);
 }
 
 void GameOverPage::OnButtonClick() {

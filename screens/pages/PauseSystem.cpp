@@ -5,6 +5,7 @@
 #include "core/Scenes.h"
 #include "host/SceneObject.h"
 #include "host/Time.h"
+#include "screens/pages/HouseAdPage.h"
 #include "screens/pages/Page.h"
 
 void PauseSystem::Start() {
@@ -20,6 +21,8 @@ bool PauseSystem::IsPaused() const {
 
 bool PauseSystem::CanPause() {
   const GamePlay* session = GamePlay::Instance();
+  // A house ad holds the game itself, and gives the time back when it closes.
+  if (HouseAdPage::Showing() != nullptr) return false;
   // Another page holds the game; and a won level has nothing left to pause: its win page is
   // up or about to be, and the pause page's menu button would leave without the reward.
   return session != nullptr && !session->IsPuase && session->CurrentState != GameState::Win;

@@ -77,6 +77,7 @@ class GameTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     host::Resources::SetContentRoot(host::ResolveContentDir(std::nullopt));  // shipped data
+    setenv("PLUMVALE_ADS_ENABLED", "0", 1);  // until a boot asks for ads
     EngineTest::SetUp();
     plumvale::RegisterGameScenes(engine->Scenes());
     loaded_ = engine->Scenes().SceneLoaded().Add(
@@ -109,6 +110,8 @@ class GameTest : public testing_support::EngineTest {
   void BootToMenu(GameMode mode, int32_t currentLevel = 1) {
     host::Prefs::SetInt(MainManager::CURRENT_MODE_KEY, static_cast<int32_t>(mode));
     host::Prefs::SetInt(LevelDataBase::CURRENT_LEVEL_KEY, currentLevel);
+    // Read when the start-up scene builds the ads manager.
+    setenv("PLUMVALE_ADS_ENABLED", withAds ? "1" : "0", 1);
     if (fieldGrown) plumvale::StorePlantFieldGrown();
     engine->Scenes().LoadFirstScene();
     ASSERT_TRUE(RunUntil([] {
@@ -142,6 +145,9 @@ class GameTest : public testing_support::EngineTest {
   // The first level's lessons hold the board for themselves (pages that stop input, no clock):
   // a test of anything else plays without them; a test of the lessons sets this first.
   bool withLessons = false;
+  // The run-wide ads manager and its house ads (off by default: an interstitial after a win
+  // holds the game until it is closed).
+  bool withAds = false;
 
   // Takes the lessons out of the running play scene, as a scene built without them.
   void SkipLessons(GamePlay& session) {

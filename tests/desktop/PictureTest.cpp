@@ -124,8 +124,15 @@ class PictureFolder {
 // leak checker of a sanitizer build is off in the program only: its graphics stack (the
 // driver's threads, not ours) can bring the checker down at exit. The exit code, or -1 when
 // the program did not exit; `command` is what was run.
+// The house ads of a game built in this process, read when its start-up scene is built.
+void SwitchAds(bool on) {
+  setenv("PLUMVALE_ADS_ENABLED", on ? "1" : "0", 1);
+}
+
+// The house ads are off unless `ads` (then filling at once): the pictures are of the game, and a
+// full-screen ad after the bot's win would cover them.
 int RunUnderVirtualDisplay(const std::string& arguments, const fs::path& log, int displayOffset,
-                           std::string& command) {
+                           std::string& command, bool ads = false) {
   // Display numbers are looked for from a point of this process's own, so that test programs
   // started together do not race for the same one.
   const int display = 100 + static_cast<int>(::getpid() % 400) * 4 + displayOffset;
@@ -133,19 +140,20 @@ int RunUnderVirtualDisplay(const std::string& arguments, const fs::path& log, in
   const std::string asanOptions =
       std::string(asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
       "detect_leaks=0";
-  command = "ASAN_OPTIONS=" + ShellQuoted(asanOptions) + " xvfb-run -a -n " +
-            std::to_string(display) + " -s '-screen 0 1280x1024x24' " +
-            ShellQuoted(PLUMVALE_BINARY) + " " + arguments + " >" + ShellQuoted(log.string()) +
-            " 2>&1";
+  command =
+      "ASAN_OPTIONS=" + ShellQuoted(asanOptions) +
+      (ads ? " PLUMVALE_ADS_ENABLED=1 PLUMVALE_ADS_FILL_DELAY=0.1" : " PLUMVALE_ADS_ENABLED=0") +
+      " xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 1280x1024x24' " +
+      ShellQuoted(PLUMVALE_BINARY) + " " + arguments + " >" + ShellQuoted(log.string()) + " 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // As above; empty when the program exited 0, else what went wrong.
 std::string RunUnderVirtualDisplay(const std::string& arguments, const fs::path& log,
-                                   int displayOffset) {
+                                   int displayOffset, bool ads = false) {
   std::string command;
-  if (RunUnderVirtualDisplay(arguments, log, displayOffset, command) == 0) return {};
+  if (RunUnderVirtualDisplay(arguments, log, displayOffset, command, ads) == 0) return {};
   return command + "\n" + ReadAll(log);
 }
 
@@ -196,6 +204,7 @@ Layout LayoutOf(GameMode mode, Size size) {
                                            .screenWidth = size.width,
                                            .screenHeight = size.height},
                         host::HeadlessBackends());
+    SwitchAds(false);  // as the program is run
     plumvale::RegisterGameScenes(engine.Scenes());
     plumvale::StartLevelOnceMenuIsUp(1, mode);
     engine.Scenes().LoadFirstScene();
@@ -453,13 +462,16 @@ struct PlayScreen {
   std::vector<host::Rect> hudLabels;
   int winFrame = -1;  // a frame with the win page open, its count over
   host::Rect panel, title, number, button;
+  host::Rect banner;  // with ads on
 };
 
 host::Rect RectOf(const host::SceneObject& object) {
   return object.GetComponent<host::RectTransform>()->ScreenRect();
 }
 
-PlayScreen PlayScreenOf(Size size) {
+// `ads`: with the house ads, up to the HUD's frame only (the banner has filled by then).
+PlayScreen PlayScreenOf(Size size, bool ads = false) {
+  SwitchAds(ads);  // as the program is run
   testing_support::TempDir dir;
   host::Resources::SetContentRoot(host::ResolveContentDir(std::nullopt));
   PlayScreen screen;
@@ -486,6 +498,10 @@ PlayScreen PlayScreenOf(Size size) {
       screen.pauseButton = RectOf(*pages->_pauseSystem->_pauseButtonObject);
       for (const host::UIText* text : chip.GetComponentsInChildren<host::UIText>())
         screen.hudLabels.push_back(text->GetRectTransform().ScreenRect());
+      if (ads) {
+        screen.banner = RectOf(*host::Engine::Instance().GetWorld().Find("Banner"));
+        break;
+      }
     }
     const WinPage& win = *pages->_winPage;
     if (win.IsShown() && win.canContune && win.canContuneStarComplete && !win.cantClick) {
@@ -594,6 +610,40 @@ TEST_P(PlayScreenPictureTest, TheHudAndTheWinPageAreDrawnClearOfTheBoard) {
   EXPECT_GT(Ink(*win, ToPicture(layout.button, size), true), 50) << "its label";
 }
 
+class BannerPictureTest : public ::testing::TestWithParam<PhoneCase> {};
+
+// The house banner as drawn: the dark strip along the bottom edge with its label, and the pale
+// board wholly above it.
+TEST_P(BannerPictureTest, TheBannerIsDrawnAlongTheBottomBelowTheBoard) {
+  if (!Installed("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+  const Size size = GetParam().size;
+  const PlayScreen layout = PlayScreenOf(size, true);
+  ASSERT_GT(layout.banner.height, 0.0f);
+  EXPECT_NEAR(layout.banner.y, 0.0f, 0.5f);
+  EXPECT_LE(layout.banner.Max().y, layout.board.y) << "the board reaches into the banner";
+
+  const PictureFolder dir;
+  const std::string failed = RunUnderVirtualDisplay(
+      "--data-dir " + ShellQuoted((dir / "data").string()) + PLAYED + " --size " + size.Text() +
+          " --frames " + std::to_string(HUD_FRAME + 1) + " --screenshot-at " +
+          ShellQuoted(std::to_string(HUD_FRAME) + ":" + (dir / "hud.png").string()),
+      dir / "run.log", size.height > 1000 ? 7 : 6, true);
+  ASSERT_TRUE(failed.empty()) << failed;
+  const auto hud = host::ReadPng(dir / "hud.png");
+  ASSERT_TRUE(hud);
+  const Box banner = ToPicture(layout.banner, size);
+  const Box board = ToPicture(layout.board, size);
+  EXPECT_LT(Luma(Mean(*hud, banner)), Luma(Mean(*hud, board)) - 60.0) << "the dark strip";
+  const Rgb face = Mean(*hud, banner);
+  EXPECT_GT(face.b, face.r + 30.0) << "the banner's blue face";
+  EXPECT_GT(Ink(*hud, banner, true), 200) << "its label";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, BannerPictureTest,
+                         ::testing::Values(PhoneCase{"NineBySixteen", {540, 960}},
+                                           PhoneCase{"NineByTwentyOne", {540, 1260}}),
+                         [](const ::testing::TestParamInfo<PhoneCase>& p) { return p.param.name; });
+
 INSTANTIATE_TEST_SUITE_P(Phones, PlayScreenPictureTest,
                          ::testing::Values(PhoneCase{"NineBySixteen", {540, 960}},
                                            PhoneCase{"NineByTwentyOne", {540, 1260}}),
@@ -627,6 +677,7 @@ SettingsScreen SettingsScreenOf(Size size) {
       host::EngineConfig{
           .dataDir = dir.Path(), .seed = 5, .screenWidth = size.width, .screenHeight = size.height},
       host::HeadlessBackends());
+  SwitchAds(false);  // as the program is run
   plumvale::RegisterGameScenes(engine.Scenes());
   engine.Scenes().LoadFirstScene();
   engine.RunFrames(SETTINGS_PRESS_FRAME, 1.0f / 60.0f);
@@ -689,6 +740,7 @@ MapScreen MapScreenOf(Size size, const fs::path& dataDir) {
       host::EngineConfig{
           .dataDir = dataDir, .seed = 5, .screenWidth = size.width, .screenHeight = size.height},
       host::HeadlessBackends());
+  SwitchAds(false);  // as the program is run
   plumvale::RegisterGameScenes(engine.Scenes());
   host::Prefs::SetInt(LevelDataBase::CURRENT_LEVEL_KEY, MAP_NEXT);
   host::Prefs::SetInt(MainManager::CURRENT_MODE_KEY, 1);

@@ -26,6 +26,7 @@ struct Pose {
   Vec3 position;
   Vec3 euler;  // degrees
   float fieldOfView;
+  float lensShiftY = 0.0f;  // of the screen's height
   friend void PrintTo(const Pose& p, std::ostream* os) { *os << p.name; }
 };
 
@@ -41,6 +42,7 @@ const std::vector<Pose> POSES = {
     {"AboveTheBoard", {0, 12, -9}, {50, 0, 0}, 40.0f},
     {"TopDown", {0, 20, 0}, {90, 0, 0}, 60.0f},
     {"Askew", {3, 5, -2}, {30, 20, 10}, 75.0f},
+    {"AboveTheBoardShiftedUp", {0, 12, -9}, {50, 0, 0}, 40.0f, 0.08f},
 };
 const std::vector<Vec2> SCREEN_FRACTIONS = {
     {0.5f, 0.5f}, {0, 0}, {1, 1}, {0.1f, 0.93f}, {0.95f, 0.1f}};
@@ -59,7 +61,8 @@ class CameraRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {
     const Pose& pose = std::get<0>(GetParam());
     auto& object = host::CreateObject("Camera");
     object.GetTransform().SetPositionAndRotation(pose.position, host::EulerDegrees(pose.euler));
-    camera_ = &object.AddComponent<host::Camera>(host::CameraDef{.fieldOfView = pose.fieldOfView});
+    camera_ = &object.AddComponent<host::Camera>(
+        host::CameraDef{.fieldOfView = pose.fieldOfView, .lensShiftY = pose.lensShiftY});
     screenPoint_ = std::get<1>(GetParam()) * host::Screen::Size();
   }
 
@@ -188,6 +191,23 @@ TEST(CameraTest, KnownPointsLandOnKnownPixels) {
     EXPECT_NEAR(glm::distance(got, s.screen), 0.0f, 1e-3f)
         << got.x << ", " << got.y << ", " << got.z;
   }
+}
+
+// The point straight ahead lands a fraction of the screen's height above the middle, and the
+// horizontal placement does not change.
+TEST(CameraTest, ALensShiftMovesThePictureUp) {
+  TempDir dir;
+  host::Engine engine(
+      host::EngineConfig{
+          .dataDir = dir.Path(), .seed = 1, .screenWidth = 500, .screenHeight = 1000},
+      host::HeadlessBackends());
+  auto& camera = host::CreateObject("Camera").AddComponent<host::Camera>(
+      host::CameraDef{.fieldOfView = 60.0f, .lensShiftY = 0.1f});
+  const Vec3 ahead = camera.WorldToScreenPoint(Vec3(0, 0, 10));
+  EXPECT_NEAR(ahead.x, 250.0f, 0.01f);
+  EXPECT_NEAR(ahead.y, 600.0f, 0.01f);
+  const host::Ray middle = camera.ScreenPointToRay(Vec2(250.0f, 600.0f));
+  EXPECT_NEAR(glm::length(middle.direction - Vec3(0, 0, 1)), 0.0f, 1e-5f);
 }
 
 TEST(CameraTest, TheAspectFollowsTheScreen) {

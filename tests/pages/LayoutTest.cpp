@@ -11,9 +11,12 @@
 #include "PageTestSupport.h"
 #include "core/CameraManager.h"
 #include "core/PowerUpManager.h"
+#include "core/Slot.h"
+#include "core/SlotsManager.h"
 #include "host/Camera.h"
 #include "host/Rect.h"
 #include "host/UIText.h"
+#include "screens/pages/HouseAdPage.h"
 #include "support/CaseNames.h"
 
 namespace {
@@ -44,6 +47,12 @@ std::string Text(const host::Rect& r) {
 
 class LayoutTest : public page_test::PageTest, public ::testing::WithParamInterface<ScreenCase> {
  protected:
+  // The banner's band is part of every shape's layout.
+  void SetUp() override {
+    PageTest::SetUp();
+    withAds = true;
+  }
+
   host::EngineConfig Config() const override {
     host::EngineConfig config = PageTest::Config();
     config.screenWidth = GetParam().width;
@@ -178,6 +187,60 @@ TEST_P(LayoutTest, TheIntroPageIsWholeOnTheScreen) {
   EXPECT_TRUE(Inside(frame, Screen())) << "the panel at " << Text(frame);
   ExpectShownPartsInside(panel, RectOf(*page_test::FindBelow(Intro().GetObject(), "Dim")),
                          "the intro page");
+}
+
+// The full-screen house ad, counting down and then with its close button: its panel whole on the
+// screen, every part of it on the panel.
+TEST_P(LayoutTest, TheHouseAdIsWholeOnTheScreen) {
+  StartKinds(2, GetParam().mode);
+  host::SceneObject* canvas = host::Engine::Instance().GetWorld().Find("HouseAdCanvas");
+  ASSERT_NE(canvas, nullptr);
+  HouseAdPage& ad = *canvas->GetComponent<HouseAdPage>();
+  bool closed = false;
+  ASSERT_TRUE(ad.Present(Monetization::Ads::HouseAdFormat::Interstitial, [&] { closed = true; }));
+  for (float seconds : {0.0f, ad.InterstitialSeconds + 0.1f}) {
+    Frames(static_cast<int>(seconds / FRAME) + 1);
+    host::SceneObject& panel = *page_test::FindBelow(*ad.Content, "Panel");
+    const host::Rect frame = RectOf(panel);
+    EXPECT_TRUE(Inside(frame, Screen())) << "the panel at " << Text(frame);
+    ExpectShownPartsInside(panel, frame, "the house ad");
+  }
+  ASSERT_TRUE(ad.CloseButton->ActiveSelf());
+  ad.OnCloseClick();
+  EXPECT_TRUE(closed);
+}
+
+// The banner: the whole width of the screen along its bottom edge, below the board, the bar,
+// the power-up corners and the combo slider, and under none of the HUD's top band.
+TEST_P(LayoutTest, TheBannerIsAlongTheBottomBelowEverythingOfThePlayScreen) {
+  GamePlay& session = StartKinds(6, GetParam().mode);
+  host::SceneObject* bannerObject = host::Engine::Instance().GetWorld().Find("Banner");
+  ASSERT_NE(bannerObject, nullptr);
+  const host::Rect banner = RectOf(*bannerObject);
+  EXPECT_NEAR(banner.y, 0.0f, 0.5f);
+  EXPECT_NEAR(banner.width, Screen().width, 0.5f);
+  EXPECT_GT(banner.height, 0.02f * Screen().height) << "a band a player can see";
+  EXPECT_FALSE(Overlap(banner, Board()))
+      << "the banner " << Text(banner) << " over the board " << Text(Board());
+  const PowerUpManager& buttons = *session.PowerUpManager;
+  std::vector<const host::SceneObject*> parts = {buttons.LampButtonObj, buttons.LampLockedObj,
+                                                 buttons.TornadoButtonObj,
+                                                 buttons.TornadoLockedObj};
+  parts.push_back(host::Engine::Instance().GetWorld().Find("StarComboSlider"));
+  parts.push_back(&Clock().GetTransform().Parent()->GetObject());
+  parts.push_back(page_test::FindBelow(*Pause()._parentObject, "PauseButton"));
+  for (const host::SceneObject* part : parts) {
+    ASSERT_NE(part, nullptr);
+    const host::Rect r = RectOf(*part);
+    EXPECT_FALSE(Overlap(r, banner))
+        << part->Name() << " at " << Text(r) << " on the banner " << Text(banner);
+  }
+  if (session.m_slots != nullptr && GetParam().mode == GameMode::Tripple) {
+    for (const Slot* slot : session.m_slots->Slots) {
+      const host::Vec2 p = ScreenOf(slot->GetTransform().Position());
+      EXPECT_GT(p.y, banner.Max().y) << "a slot of the bar at " << p.y;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
