@@ -41,7 +41,7 @@ class HouseAdSource : public host::Behaviour {
   const std::string& AppKey() const { return appKey_; }
   bool IsInitialized(HouseAdFormat format) const;
   void ValidateIntegration() const;
-  void OnApplicationPause(bool isPaused);
+  void OnApplicationPause(bool isPaused) override;
   bool IsPaused() const { return paused_; }
   // Rewarded videos are watched for connectivity; this build is always online.
   void ShouldTrackNetworkState(bool track) { trackNetworkState_ = track; }
