@@ -1,5 +1,6 @@
 #include "services/analytics/FirebaseAnalyticsNetwork.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -62,11 +63,11 @@ TEST_F(FirebaseAnalyticsNetworkTest, ANetworkThatNeverBecomesReadyKeepsOnlyTheNe
   network.ClientAnswer = FirebaseClient::DependencyStatus::UnavailableMissing;
   network.Init();
   const size_t cap = FirebaseAnalyticsNetwork::MAX_CACHED_EVENTS;
-  for (size_t i = 0; i < cap + 3; ++i) Log("E" + std::to_string(i));
+  for (size_t i = 0; i < cap + 3; ++i) Log(fmt::format("E{}", i));
   Frames(3);
   ASSERT_EQ(network.CachedEvents()->size(), cap);
   EXPECT_EQ(network.CachedEvents()->front().Name, "E3");
-  EXPECT_EQ(network.CachedEvents()->back().Name, "E" + std::to_string(cap + 2));
+  EXPECT_EQ(network.CachedEvents()->back().Name, fmt::format("E{}", cap + 2));
   size_t dropLines = 0;
   for (const auto& m : logs.AtLevel(host::LogLevel::Warning))
     dropLines += m.text.find("dropping its oldest cached events") != std::string::npos;
