@@ -44,6 +44,8 @@
 #include "host/PrefStore.h"
 #include "host/Resources.h"
 #include "host/backends/Backends.h"
+#include "screens/pages/Tutorial.h"
+#include "screens/pages/TutorialMode2.h"
 #include "tests/support/ManyKinds.h"
 #include "tests/support/TempDir.h"
 
@@ -97,6 +99,10 @@ class LevelSession {
     host::Resources::SetContentRoot(host::ResolveContentDir(content));
     engine_ = std::make_unique<host::Engine>(
         host::EngineConfig{.dataDir = dir_.Path(), .seed = seed}, host::HeadlessBackends());
+    // A player past both lessons: the lessons' pages hold the triple bar's taps until read, and
+    // these frames time play.
+    Tutorial::SetIsDone(true);
+    TutorialMode2::SetIsDone(true);
     plumvale::RegisterGameScenes(engine_->Scenes());
     plumvale::StartLevelOnceMenuIsUp(level + 1, mode);
     engine_->Scenes().LoadFirstScene();
