@@ -27,6 +27,7 @@ bool HouseAdPage::Present(HouseAdFormat format, std::function<void()> closed) {
   closed_ = std::move(closed);
   seconds_ = format == HouseAdFormat::RewardedVideo ? RewardedSeconds : InterstitialSeconds;
   shownAt_ = host::Time::UnscaledTimeExact();
+  countdownShown_ = 0;
   // Whatever held the game before (a page's pause) holds it again after.
   heldTimeScale_ = host::Time::TimeScale();
   host::Time::SetTimeScale(0.0f);
@@ -73,8 +74,11 @@ void HouseAdPage::Update() {
   const bool over = elapsed >= seconds_;
   if (Countdown != nullptr) {
     Countdown->GetObject().SetActive(!over);
-    const int left = static_cast<int>(std::ceil(seconds_ - elapsed));
-    Countdown->SetText("Close in " + std::to_string(std::max(left, 1)));
+    const int left = std::max(static_cast<int>(std::ceil(seconds_ - elapsed)), 1);
+    if (left != countdownShown_) {  // a new text once a second, not every frame
+      countdownShown_ = left;
+      Countdown->SetText("Close in " + std::to_string(left));
+    }
   }
   if (Progress != nullptr)
     Progress->SetFillAmount(seconds_ > 0.0f ? std::min(1.0f, static_cast<float>(elapsed / seconds_))

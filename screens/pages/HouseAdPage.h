@@ -47,7 +47,8 @@ class HouseAdPage : public host::Behaviour {
   void Restore();
 
   std::function<void()> closed_;
-  double shownAt_ = 0.0;  // unscaled time
+  double shownAt_ = 0.0;    // unscaled time
+  int countdownShown_ = 0;  // seconds the countdown shows; 0 before its first text
   float seconds_ = 0.0f;
   float heldTimeScale_ = 1.0f;
   int32_t shows_ = 0;  // this run's, to vary the promotion
